@@ -1,0 +1,36 @@
+import vue from '@vitejs/plugin-vue'
+import { fileURLToPath } from 'node:url'
+import { defineConfig } from 'vitest/config'
+import { pageShells } from './build/pageShells'
+import { readSettings } from './build/settings'
+
+const root = fileURLToPath(new URL('.', import.meta.url))
+
+export default defineConfig({
+  root,
+  base: '/',
+  publicDir: fileURLToPath(new URL('../assets', import.meta.url)),
+  plugins: [vue(), pageShells(readSettings())],
+  resolve: {
+    alias: { '@': root },
+  },
+  build: {
+    outDir: fileURLToPath(new URL('../build/client', import.meta.url)),
+    emptyOutDir: true,
+    assetsDir: '_webapp',
+    // The shell serves every file itself and needs no inlined data URLs.
+    assetsInlineLimit: 0,
+    rollupOptions: {
+      output: {
+        entryFileNames: '_webapp/[hash].js',
+        chunkFileNames: '_webapp/[hash].js',
+        assetFileNames: '_webapp/[name].[hash][extname]',
+      },
+    },
+  },
+  test: {
+    environment: 'happy-dom',
+    include: ['**/*.test.ts'],
+    exclude: ['node_modules/**'],
+  },
+})

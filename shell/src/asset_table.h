@@ -1,0 +1,40 @@
+#pragma once
+// The client's files, compiled into the program as independent Brotli streams, and the lookup
+// with the fallbacks that let every client route reach the router.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor {
+
+struct AssetEntry {
+  std::string_view key;  // "/index.html", "/_webapp/abc.js"; sorted byte-wise for binary search
+  std::uint64_t offset;  // into the blob
+  std::uint64_t size;    // compressed size
+};
+
+struct AssetTable {
+  std::span<const AssetEntry> entries;
+  const unsigned char* blob = nullptr;
+};
+
+// Generated at build time by the packer from the client's build output.
+const AssetTable& embeddedAssets();
+
+struct Asset {
+  std::vector<unsigned char> bytes;  // decoded
+  std::string contentType;
+  std::string key;                   // the key actually used after fallbacks
+};
+
+// The compressed value under an exact key, or nothing.
+std::optional<std::span<const unsigned char>> findCompressed(const AssetTable& table, std::string_view key);
+
+// Resolves a request path (already decoded, without leading "/", "" meaning the entry page)
+// through the four fallback steps; a value that fails to decode counts as a miss.
+std::optional<Asset> getAsset(const AssetTable& table, std::string_view path);
+
+}  // namespace vantor
