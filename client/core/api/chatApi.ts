@@ -1,0 +1,68 @@
+// The social helpers report every outcome as a value and never throw: the friends and chat stores
+// branch on `ok` and show the service's `error` text.
+import { apiRoots } from './endpoints'
+import { commonHeaders } from './headers'
+import { send, type HttpMethod } from './http'
+
+export interface ChatResult<T = Record<string, unknown>> {
+  data: T & { error?: string }
+  status?: number
+  ok?: boolean
+}
+
+export const SIGN_IN_REQUIRED = 'Требуется авторизация'
+
+/** Leaves the client for the sign-in page with a full load, so no state of the old session survives. */
+export function loadSignInPage(): void {
+  window.location.assign('/account/auth')
+}
+
+function failure<T>(error: unknown): ChatResult<T> {
+  const message = error instanceof Error ? error.message : String(error)
+  return { data: { error: message } as T & { error?: string }, status: 500, ok: false }
+}
+
+export async function chatApiRequest<T = Record<string, unknown>>(
+  path: string,
+  method: HttpMethod = 'GET',
+  body?: unknown,
+): Promise<ChatResult<T>> {
+  try {
+    const answer = await send({
+      url: `${apiRoots.chat()}${path}`,
+      method,
+      headers: commonHeaders(),
+      body: method === 'GET' ? undefined : body,
+    })
+    if (answer.status === 403) {
+      console.warn('Не авторизован, редирект на /account/auth')
+      loadSignInPage()
+      return { data: { error: SIGN_IN_REQUIRED } as T & { error?: string } }
+    }
+    return { data: answer.data as T & { error?: string }, status: answer.status, ok: answer.ok }
+  } catch (error) {
+    console.error('Chat API error:', error)
+    return failure<T>(error)
+  }
+}
+
+export async function chatApiUpload<T = Record<string, unknown>>(
+  path: string,
+  fieldName: string,
+  file: Blob,
+  extraFields: Record<string, string | number | boolean | null | undefined> = {},
+): Promise<ChatResult<T>> {
+  try {
+    const form = new FormData()
+    form.append(fieldName, file)
+    for (const [name, value] of Object.entries(extraFields)) {
+      if (value !== null && value !== undefined) form.append(name, String(value))
+    }
+    // The HTTP layer drops the JSON content type for form data so the platform sets the boundary.
+    const answer = await send({ url: `${apiRoots.chat()}${path}`, method: 'POST', headers: commonHeaders(), body: form })
+    return { data: answer.data as T & { error?: string }, status: answer.status, ok: answer.ok }
+  } catch (error) {
+    console.error('Upload error:', error)
+    return failure<T>(error)
+  }
+}

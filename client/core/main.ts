@@ -1,0 +1,40 @@
+import { createPinia } from 'pinia'
+import { createApp } from 'vue'
+import App from './App.vue'
+import { readSiteConfig, PAGE_SHELL_HEAD } from './configs'
+import { DEVICE_KEY, detectDevice } from './device'
+import { installCanonicalLink } from './head/canonical'
+import { createAppRouter } from './router'
+import { runStartupTasks } from './startup'
+import { persistencePlugin } from './stores/persistence'
+import './stores/session'
+import './styles/fonts.css'
+import './styles/base.css'
+
+async function start() {
+  // The order matters: stores restore their saved state before anything reads them, and the first
+  // navigation (with its guard) finishes before anything is shown.
+  const site = readSiteConfig()
+
+  document.documentElement.lang = site.defaultLocale
+  if (!document.title) document.title = PAGE_SHELL_HEAD.title
+
+  const router = createAppRouter()
+  installCanonicalLink(router)
+
+  const app = createApp(App)
+  const pinia = createPinia()
+  app.provide(DEVICE_KEY, detectDevice())
+
+  pinia.use(persistencePlugin)
+  app.use(pinia)
+
+  await runStartupTasks()
+
+  app.use(router)
+  await router.isReady()
+
+  app.mount('#app')
+}
+
+void start()

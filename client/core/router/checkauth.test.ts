@@ -1,0 +1,94 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { createMemoryHistory } from 'vue-router'
+import { freshStoreLayer } from '../../tests/support/pinia'
+import { startTestServer, UNREACHABLE, useServiceBase, type TestServer } from '../../tests/support/testServer'
+import { useAuthStore } from '../stores/auth'
+import { registerUserBoundStore } from '../stores/session'
+import { useUserStore } from '../stores/user'
+import { createAppRouter } from './index'
+
+type Session = 'none' | 'rejected' | 'unreachable' | 'player' | 'staff'
+
+let server: TestServer
+const laterStoreReset = vi.fn()
+
+beforeAll(async () => {
+  server = await startTestServer()
+  registerUserBoundStore('chat', laterStoreReset)
+})
+afterAll(() => server.close())
+beforeEach(() => {
+  server.reset()
+  laterStoreReset.mockClear()
+  localStorage.clear()
+  freshStoreLayer()
+})
+
+function arrange(session: Session) {
+  useServiceBase(session === 'unreachable' ? UNREACHABLE : server.base)
+  if (session === 'none') return
+  useAuthStore().setToken('tok-1')
+  useUserStore().setUser({ nickname: 'someone-before' })
+  if (session === 'rejected') server.on('GET /api/account/user/', { status: 401, body: { detail: 'Недопустимый токен.' } })
+  if (session === 'player') server.on('GET /api/account/user/', { status: 200, body: { id: 1, nickname: 'player', is_staff: false } })
+  if (session === 'staff') server.on('GET /api/account/user/', { status: 200, body: { id: 2, nickname: 'moderator', is_staff: true } })
+}
+
+async function land(target: string): Promise<string> {
+  const router = createAppRouter(createMemoryHistory())
+  await router.push(target).catch(() => undefined)
+  return router.currentRoute.value.fullPath
+}
+
+describe('checkauth', () => {
+  it.each<[string, Session, string, string]>([
+    ['no token, guarded page', 'none', '/user/library', '/account/auth?returnUrl=%2Fuser%2Flibrary'],
+    ['no token, keeps query and hash of the target', 'none', '/user/messages/7?tab=2#last', '/account/auth?returnUrl=%2Fuser%2Fmessages%2F7%3Ftab%3D2%23last'],
+    ['no token, the sign-in page itself', 'none', '/account/auth', '/account/auth'],
+    ['no token, public page', 'none', '/games', '/games'],
+    ['rejected token, guarded page', 'rejected', '/user/friends', '/account/auth?returnUrl=%2Fuser%2Ffriends'],
+    ['rejected token, the sign-in page', 'rejected', '/account/auth?ref=abc', '/account/auth?ref=abc'],
+    ['service unreachable counts as rejected', 'unreachable', '/user/dashboard', '/account/auth?returnUrl=%2Fuser%2Fdashboard'],
+    ['staff in the admin area', 'staff', '/user/admin/games', '/user/admin/games'],
+    ['non-staff in the admin area', 'player', '/user/admin/users/5', '/user/dashboard'],
+    ['signed in, guarded page', 'player', '/user/library', '/user/library'],
+    ['signed in on sign-in with returnUrl', 'player', '/account/auth?returnUrl=%2Fuser%2Ffriends', '/user/friends'],
+    ['signed in on sign-in, returnUrl with query', 'player', '/account/auth?returnUrl=%2Fuser%2Flibrary%3Fstatus%3D2', '/user/library?status=2'],
+    ['signed in on sign-in without returnUrl', 'player', '/account/auth', '/user/dashboard'],
+    ['foreign returnUrl, absolute', 'player', `/account/auth?returnUrl=${encodeURIComponent('https://evil.example/x')}`, '/user/dashboard'],
+    ['foreign returnUrl, scheme-relative', 'player', `/account/auth?returnUrl=${encodeURIComponent('//evil.example/x')}`, '/user/dashboard'],
+    ['foreign returnUrl, backslash', 'player', `/account/auth?returnUrl=${encodeURIComponent('/\\evil.example')}`, '/user/dashboard'],
+    ['foreign returnUrl, script', 'player', `/account/auth?returnUrl=${encodeURIComponent('javascript:alert(1)')}`, '/user/dashboard'],
+    ['non-staff returned into the admin area', 'player', `/account/auth?returnUrl=${encodeURIComponent('/user/admin/games')}`, '/user/dashboard'],
+  ])('%s', async (_name, session, target, expected) => {
+    arrange(session)
+    expect(await land(target)).toBe(expected)
+
+    const verified = session !== 'none' && session !== 'unreachable'
+    expect(server.received.length > 0).toBe(verified)
+    if (session === 'rejected' || session === 'unreachable') {
+      // The session is over: both stores are empty and every other user-bound store was reset.
+      expect(useAuthStore().$state).toEqual({ isAuthenticated: false, accessToken: null })
+      expect(useUserStore().user).toEqual({})
+      expect(laterStoreReset).toHaveBeenCalled()
+      expect(localStorage.getItem('auth')).toBe(JSON.stringify({ isAuthenticated: false, accessToken: null }))
+    }
+    if (session === 'player' || session === 'staff') {
+      expect(useAuthStore().isAuthenticated).toBe(true)
+      expect(useUserStore().user.nickname).toBe(session === 'player' ? 'player' : 'moderator')
+    }
+  })
+
+  it('does not guard the sign-on callback, even with a stored token', async () => {
+    arrange('rejected')
+    expect(await land('/auth/callback?code=c&state=s')).toBe('/auth/callback?code=c&state=s')
+    expect(server.received).toHaveLength(0)
+    expect(useAuthStore().accessToken).toBe('tok-1')
+  })
+
+  it('verifies once per navigation even where several matched routes name the guard', async () => {
+    arrange('player')
+    await land('/user/friends')
+    expect(server.received.filter((r) => r.path === '/api/account/user/')).toHaveLength(1)
+  })
+})

@@ -1,0 +1,36 @@
+import { defineStore } from 'pinia'
+import { ref } from 'vue'
+import { mirrorToken } from './tokenMirror'
+
+export const useAuthStore = defineStore(
+  'auth',
+  () => {
+    const isAuthenticated = ref(false)
+    const accessToken = ref<string | null>(null)
+
+    function setToken(token: string | null) {
+      accessToken.value = token
+      isAuthenticated.value = typeof token === 'string' && token !== ''
+      mirrorToken(token)
+    }
+
+    function setAuthenticated(flag: boolean) {
+      isAuthenticated.value = flag
+    }
+
+    function logout() {
+      accessToken.value = null
+      isAuthenticated.value = false
+      mirrorToken(null)
+    }
+
+    return { isAuthenticated, accessToken, setToken, setAuthenticated, logout, $reset: logout }
+  },
+  { persist: { storage: 'localStorage' } },
+)
+
+/** The token the next request should carry, or null. */
+export function currentToken(): string | null {
+  const token = useAuthStore().accessToken
+  return typeof token === 'string' && token !== '' ? token : null
+}

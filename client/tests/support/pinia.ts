@@ -1,0 +1,16 @@
+import { createPinia, setActivePinia, type Pinia } from 'pinia'
+import { createApp } from 'vue'
+import { persistencePlugin } from '../../core/stores/persistence'
+
+/**
+ * A store layer with persistence, as the client starts it. Pinia applies plugins only once it is
+ * installed in an app, so a bare app is created for it. A second call over the same storage is
+ * what a reload of the page gives.
+ */
+export function freshStoreLayer(): Pinia {
+  const pinia = createPinia()
+  pinia.use(persistencePlugin)
+  createApp({}).use(pinia)
+  setActivePinia(pinia)
+  return pinia
+}
