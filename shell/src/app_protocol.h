@@ -27,7 +27,8 @@ struct Response {
 };
 
 // A table entry or the entry page; status 404 with an empty body only when even the entry page
-// is missing (logged at Error).
-Response serve(const AssetTable& table, std::string_view url);
+// is missing (logged at Error). Never throws: an internal failure such as exhausted memory is
+// logged and answered with status 500 and an empty body.
+Response serve(const AssetTable& table, std::string_view url) noexcept;
 
 }  // namespace vantor

@@ -14,11 +14,13 @@ struct AssetEntry {
   std::string_view key;  // "/index.html", "/_webapp/abc.js"; sorted byte-wise for binary search
   std::uint64_t offset;  // into the blob
   std::uint64_t size;    // compressed size
+  std::uint64_t decodedSize = 0;  // a value that decodes to any other length counts as corrupt
 };
 
 struct AssetTable {
   std::span<const AssetEntry> entries;
   const unsigned char* blob = nullptr;
+  std::uint64_t blobSize = 0;  // entries reaching past it are misses
 };
 
 // Generated at build time by the packer from the client's build output.
@@ -30,8 +32,15 @@ struct Asset {
   std::string key;                   // the key actually used after fallbacks
 };
 
+// The entry under an exact key (binary search), or null.
+const AssetEntry* findEntry(const AssetTable& table, std::string_view key);
+
 // The compressed value under an exact key, or nothing.
 std::optional<std::span<const unsigned char>> findCompressed(const AssetTable& table, std::string_view key);
+
+// Brotli-decodes one value; nothing when the stream is corrupt or not of the expected length.
+std::optional<std::vector<unsigned char>> decode(std::span<const unsigned char> compressed,
+                                                 std::uint64_t decodedSize);
 
 // Resolves a request path (already decoded, without leading "/", "" meaning the entry page)
 // through the four fallback steps; a value that fails to decode counts as a miss.

@@ -31,6 +31,9 @@ std::filesystem::path defaultDirectory();
 std::optional<std::string> start(const Settings& settings);
 void stop();
 
+// Whether a record at this level would be written; lets callers skip building costly messages.
+bool enabled(Level level);
+
 void write(Level level, std::string_view target, std::string_view message);
 inline void debug(std::string_view target, std::string_view message) { write(Level::Debug, target, message); }
 inline void info(std::string_view target, std::string_view message) { write(Level::Info, target, message); }
