@@ -1,0 +1,267 @@
+// The whole storage of the service. Times are ISO texts in UTC unless a column says milliseconds.
+// Bumping SCHEMA_VERSION makes the next start rebuild the data folder from the seed.
+export const SCHEMA_VERSION = 1
+
+export const SCHEMA = `
+CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+
+CREATE TABLE subscription_types (
+  id INTEGER PRIMARY KEY,
+  title TEXT NOT NULL,
+  price INTEGER NOT NULL
+);
+
+CREATE TABLE users (
+  id INTEGER PRIMARY KEY,
+  nickname TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  name TEXT NOT NULL DEFAULT '',
+  email TEXT NOT NULL DEFAULT '',
+  is_staff INTEGER NOT NULL DEFAULT 0,
+  is_public INTEGER NOT NULL DEFAULT 1,
+  nightmode INTEGER NOT NULL DEFAULT 0,
+  avatar TEXT NOT NULL DEFAULT '',
+  steam_id TEXT NOT NULL DEFAULT '',
+  steam_img TEXT NOT NULL DEFAULT '',
+  has_steam_key INTEGER NOT NULL DEFAULT 0,
+  ps_id TEXT NOT NULL DEFAULT '',
+  ps_img TEXT NOT NULL DEFAULT '',
+  xbox_id TEXT NOT NULL DEFAULT '',
+  xbox_img TEXT NOT NULL DEFAULT '',
+  vantor_level INTEGER NOT NULL DEFAULT 0,
+  steam_level INTEGER NOT NULL DEFAULT 0,
+  ps_level INTEGER NOT NULL DEFAULT 0,
+  xbox_level INTEGER NOT NULL DEFAULT 0,
+  ps_bronze INTEGER NOT NULL DEFAULT 0,
+  ps_silver INTEGER NOT NULL DEFAULT 0,
+  ps_gold INTEGER NOT NULL DEFAULT 0,
+  ps_platinum INTEGER NOT NULL DEFAULT 0,
+  subscription_type_id INTEGER REFERENCES subscription_types(id),
+  subscription_end TEXT,
+  total_spent_amount INTEGER NOT NULL DEFAULT 0,
+  referral_code TEXT NOT NULL UNIQUE,
+  referred_by TEXT,
+  last_sync_time TEXT,
+  created_at TEXT NOT NULL
+);
+
+CREATE TABLE tokens (
+  token_hash TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX tokens_user ON tokens(user_id);
+
+-- Sign-on: a state per started login, a code per chosen account. Times in milliseconds.
+CREATE TABLE sso_states (
+  state TEXT PRIMARY KEY,
+  return_origin TEXT NOT NULL,
+  ref TEXT,
+  created_ms INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE sso_codes (
+  code_hash TEXT PRIMARY KEY,
+  state TEXT NOT NULL,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  expires_ms INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE platforms (id INTEGER PRIMARY KEY, title TEXT NOT NULL UNIQUE);
+CREATE TABLE genres (id INTEGER PRIMARY KEY, title TEXT NOT NULL UNIQUE);
+
+CREATE TABLE games (
+  id INTEGER PRIMARY KEY,
+  title TEXT NOT NULL,
+  release_year INTEGER NOT NULL,
+  description TEXT NOT NULL,
+  cover_hue INTEGER NOT NULL,
+  igdb_id INTEGER NOT NULL,
+  cooperative INTEGER NOT NULL,
+  max_players INTEGER NOT NULL,
+  game_modes TEXT NOT NULL,
+  main_completion_hours INTEGER NOT NULL,
+  main_extra_hours INTEGER NOT NULL,
+  completionist_hours INTEGER NOT NULL,
+  playthroughs INTEGER NOT NULL,
+  platinum_difficulty INTEGER NOT NULL,
+  no_finish_achieve INTEGER NOT NULL,
+  -- Community figures of the whole service, which this stand-in does not simulate user by user.
+  player_count INTEGER NOT NULL,
+  total_hours INTEGER NOT NULL,
+  total_players INTEGER NOT NULL,
+  total_ratings INTEGER NOT NULL,
+  rating_score REAL NOT NULL,
+  players_last_week INTEGER NOT NULL,
+  finish_success_count INTEGER NOT NULL,
+  platinum_count INTEGER NOT NULL,
+  perfect_count INTEGER NOT NULL,
+  recent_adds INTEGER NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX games_popular ON games(player_count DESC);
+CREATE INDEX games_hours ON games(total_hours DESC);
+CREATE INDEX games_rating ON games(rating_score DESC);
+CREATE INDEX games_recent ON games(recent_adds DESC);
+
+CREATE TABLE game_genres (
+  game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+  genre_id INTEGER NOT NULL REFERENCES genres(id),
+  PRIMARY KEY (game_id, genre_id)
+) WITHOUT ROWID;
+
+-- One store entry of a game on a platform; a platform may hold several (regional editions).
+CREATE TABLE game_platform_infos (
+  id INTEGER PRIMARY KEY,
+  game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+  platform_id INTEGER NOT NULL REFERENCES platforms(id),
+  game_id_on_platform TEXT NOT NULL
+);
+CREATE INDEX gpi_game ON game_platform_infos(game_id);
+
+-- flags: bit i set means the i-th gameplay flag of ACHIEVEMENT_FLAGS.
+CREATE TABLE achievements (
+  id INTEGER PRIMARY KEY,
+  platform_info_id INTEGER NOT NULL REFERENCES game_platform_infos(id) ON DELETE CASCADE,
+  title TEXT,
+  title_en TEXT,
+  description TEXT NOT NULL,
+  grp TEXT NOT NULL DEFAULT 'default',
+  hidden INTEGER NOT NULL DEFAULT 0,
+  rarity_ps TEXT,
+  rarity_xbox INTEGER,
+  is_platform_unique INTEGER NOT NULL DEFAULT 0,
+  flags INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX achievements_info ON achievements(platform_info_id);
+
+CREATE TABLE user_games (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+  current_status TEXT NOT NULL,
+  total_hours REAL NOT NULL,
+  latest_played TEXT NOT NULL,
+  latest_platform TEXT NOT NULL,
+  is_recent INTEGER NOT NULL,
+  perfect_status INTEGER NOT NULL,
+  game_favorite INTEGER NOT NULL DEFAULT 0,
+  game_hidden INTEGER NOT NULL DEFAULT 0,
+  want_to_play INTEGER NOT NULL DEFAULT 0,
+  game_finish TEXT NOT NULL DEFAULT 'finish_not_set',
+  game_platinum TEXT NOT NULL DEFAULT 'platinum_not_set',
+  game_dlc TEXT NOT NULL DEFAULT 'dlc_not_set',
+  rating TEXT NOT NULL DEFAULT 'rating_not_set',
+  added_at TEXT NOT NULL,
+  UNIQUE (user_id, game_id)
+);
+
+-- Which store entries of a game the user owns.
+CREATE TABLE user_game_platforms (
+  user_game_id INTEGER NOT NULL REFERENCES user_games(id) ON DELETE CASCADE,
+  platform_info_id INTEGER NOT NULL REFERENCES game_platform_infos(id) ON DELETE CASCADE,
+  PRIMARY KEY (user_game_id, platform_info_id)
+) WITHOUT ROWID;
+
+CREATE TABLE user_achievements (
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  achievement_id INTEGER NOT NULL REFERENCES achievements(id) ON DELETE CASCADE,
+  achieved_time TEXT NOT NULL,
+  PRIMARY KEY (user_id, achievement_id)
+) WITHOUT ROWID;
+
+-- One row per pair, user_id < friend_id.
+CREATE TABLE friendships (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  friend_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL,
+  UNIQUE (user_id, friend_id)
+);
+CREATE INDEX friendships_friend ON friendships(friend_id);
+
+CREATE TABLE friend_requests (
+  id INTEGER PRIMARY KEY,
+  from_user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  to_user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  message TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+
+CREATE TABLE blocks (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  blocked_user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL,
+  UNIQUE (user_id, blocked_user_id)
+);
+
+CREATE TABLE threads (
+  id INTEGER PRIMARY KEY,
+  thread_type TEXT NOT NULL,
+  name TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE TABLE thread_participants (
+  thread_id INTEGER NOT NULL REFERENCES threads(id) ON DELETE CASCADE,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  last_read_message_id INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (thread_id, user_id)
+) WITHOUT ROWID;
+CREATE INDEX thread_participants_user ON thread_participants(user_id);
+CREATE TABLE messages (
+  id INTEGER PRIMARY KEY,
+  thread_id INTEGER NOT NULL REFERENCES threads(id) ON DELETE CASCADE,
+  sender_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  content TEXT NOT NULL,
+  message_type TEXT NOT NULL DEFAULT 'TEXT',
+  is_edited INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX messages_thread ON messages(thread_id, id);
+
+CREATE TABLE notifications (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  type_code TEXT NOT NULL,
+  title TEXT NOT NULL,
+  body TEXT NOT NULL DEFAULT '',
+  data TEXT NOT NULL DEFAULT '{}',
+  is_read INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX notifications_user ON notifications(user_id, id DESC);
+
+CREATE TABLE notification_devices (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  provider TEXT NOT NULL,
+  token TEXT NOT NULL,
+  platform TEXT NOT NULL DEFAULT '',
+  device_label TEXT NOT NULL DEFAULT '',
+  updated_at TEXT NOT NULL,
+  UNIQUE (user_id, provider, token)
+);
+
+CREATE TABLE tickets (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  category TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'open',
+  project TEXT NOT NULL,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE INDEX tickets_user ON tickets(user_id, updated_at DESC);
+CREATE TABLE ticket_messages (
+  id INTEGER PRIMARY KEY,
+  ticket_id INTEGER NOT NULL REFERENCES tickets(id) ON DELETE CASCADE,
+  sender_type TEXT NOT NULL,
+  content TEXT NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX ticket_messages_ticket ON ticket_messages(ticket_id, id);
+`

@@ -1,0 +1,18 @@
+// Fills an empty database with the demo data of one seed number. Same number, same content;
+// only time stamps follow the moment of seeding, so the demo always looks recent.
+import type { Database } from 'better-sqlite3'
+import { seedCatalogue } from './catalogue.js'
+import { seedPeople } from './people.js'
+
+export const DEFAULT_GAME_COUNT = 12_000
+
+export interface SeedOptions {
+  seed: number
+  nowMs: number
+  gameCount?: number
+}
+
+export function seedDatabase(db: Database, opts: SeedOptions): void {
+  const catalogue = seedCatalogue(db, opts.seed, opts.nowMs, opts.gameCount ?? DEFAULT_GAME_COUNT)
+  seedPeople(db, opts.seed, opts.nowMs, catalogue)
+}

@@ -1,0 +1,206 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { ACHIEVEMENT_FLAGS } from '../src/db/flags.js'
+import { coverSvg } from '../src/media/svg.js'
+import { call, signIn, startTestService, type TestService } from './support/service.js'
+
+let svc: TestService
+let player: string
+let library: any[]
+
+beforeAll(async () => {
+  svc = await startTestService()
+  player = await signIn(svc.base, 'player')
+  library = (await call(svc.base, '/api/account/user-games/', { token: player })).body
+})
+afterAll(() => svc.stop())
+
+const get = (path: string, token?: string) => call(svc.base, path, { token })
+
+describe('collections', () => {
+  it.each([
+    ['/api/groups-game-recent', null],
+    ['/api/groups-game-popular', 'player_count'],
+    ['/api/groups-game-most-played', 'total_hours'],
+    ['/api/groups-game-rating', null],
+  ])('%s answers 20 distinct items in its order', async (path, sortKey) => {
+    const res = await get(path)
+    expect(res.status).toBe(200)
+    expect(res.body).toHaveLength(20)
+    expect(new Set(res.body.map((g: any) => g.id)).size).toBe(20)
+    for (const g of res.body) {
+      expect(g).toMatchObject({ id: expect.any(Number), title: expect.any(String), image: `/media/covers/${g.id}.svg` })
+      for (const key of ['player_count', 'total_hours', 'total_players', 'total_ratings']) expect(g[key]).toBeTypeOf('number')
+    }
+    if (sortKey) {
+      const values = res.body.map((g: any) => g[sortKey])
+      expect(values).toEqual([...values].sort((a: number, b: number) => b - a))
+    }
+  })
+
+  it('gives the four collections different games', async () => {
+    const lists = await Promise.all(
+      ['recent', 'popular', 'most-played', 'rating'].map(async (k) => (await get(`/api/groups-game-${k}`)).body.map((g: any) => g.id).join()),
+    )
+    expect(new Set(lists).size).toBe(4)
+  })
+})
+
+describe('catalogue search', () => {
+  it('finds titles containing the query, ignoring case', async () => {
+    const upper = (await get('/api/groups-game-search?query=HARBOR')).body
+    const lower = (await get('/api/groups-game-search?query=%20harbor%20')).body
+    expect(upper.length).toBeGreaterThan(0)
+    expect(upper).toEqual(lower)
+    for (const g of upper) expect(g.title.toLowerCase()).toContain('harbor')
+  })
+
+  it.each([
+    ['one character', 'a'],
+    ['LIKE wildcards', '%%'],
+    ['GLOB wildcards', '**'],
+    ['an unmatched bracket', '[['],
+    ['no match', 'qqqzzz'],
+  ])('answers an empty list for %s', async (_name, q) => {
+    const res = await get(`/api/groups-game-search?query=${encodeURIComponent(q)}`)
+    expect(res.status).toBe(200)
+    expect(res.body).toEqual([])
+  })
+})
+
+describe('global search', () => {
+  it('finds achievements by Russian text in any letter case, once per game', async () => {
+    const a = (await get('/api/game/search/?query=%D0%9F%D0%9E%D0%91%D0%95%D0%94')).body.results // ПОБЕД
+    const b = (await get('/api/game/search/?query=%D0%BF%D0%BE%D0%B1%D0%B5%D0%B4')).body.results // побед
+    expect(a).toEqual(b)
+    const achievements = a.filter((h: any) => h.type === 'achievement')
+    expect(achievements.length).toBeGreaterThan(0)
+    const keys = achievements.map((h: any) => `${h.game_title}|${h.title}`)
+    expect(new Set(keys).size).toBe(keys.length)
+    for (const h of achievements) {
+      expect(h.title.toLowerCase()).toContain('побед')
+      expect(h.url).toMatch(new RegExp(`^/games/\\d+/achivements/view/${h.id}$`))
+      expect(h.image).toBe(`/media/achievements/${h.id}.svg`)
+    }
+  })
+
+  it('finds games with their page as url, and nothing for a short query', async () => {
+    const games = (await get('/api/game/search/?query=harbor', player)).body.results.filter((h: any) => h.type === 'game')
+    expect(games.length).toBeGreaterThan(0)
+    for (const g of games) expect(g.url).toBe(`/games/${g.id}`)
+    expect((await get('/api/game/search/?query=h')).body.results).toEqual([])
+  })
+})
+
+describe('game page calls', () => {
+  it('answers 404 "Игра не найдена." for an unknown game on every public call', async () => {
+    for (const path of ['', '/header/', '/achievements/', '/achievements/stats/']) {
+      const res = await get(`/api/game/public/999999${path}`)
+      expect(res.status).toBe(404)
+      expect(res.body.detail).toBe('Игра не найдена.')
+    }
+  })
+
+  it('gives the public record and a header that agrees with the achievement lists', async () => {
+    const game = (await get('/api/game/public/42')).body
+    expect(game).toMatchObject({ id: 42, title: expect.any(String), image: '/media/covers/42.svg', big_image: '/media/heroes/42.svg' })
+    const header = (await get('/api/game/public/42/header/')).body
+    expect(header.genres.length).toBeGreaterThan(0)
+    expect(header.hero_image.full).toBe('/media/heroes/42.svg')
+    const groups = (await get('/api/game/public/42/achievements/')).body
+    const expected = Object.fromEntries(
+      groups.map((g: any) => [g.platform_title, Math.max(...g.game_platform_infos.map((v: any) => v.achievements.length))]),
+    )
+    expect(header.platform_achievements).toEqual(expected)
+  })
+
+  it('shows no personal state to anonymous visitors', async () => {
+    const groups = (await get(`/api/game/public/${library[0].game_id}/achievements/`)).body
+    for (const g of groups) {
+      expect(g.has_user_progress).toBe(false)
+      for (const v of g.game_platform_infos) {
+        expect(v.is_user_owned).toBe(false)
+        expect(v.achievements.every((a: any) => a.achieved === false && a.achieved_time === null)).toBe(true)
+      }
+    }
+  })
+
+  it("shows the signed-in player's owned entries and unlocks", async () => {
+    const entry = library.find((e) => e.current_status === 'Финишировал' && e.perfect_status)
+    expect(entry).toBeDefined()
+    const groups = (await get(`/api/game/public/${entry.game_id}/achievements/`, player)).body
+    const owned = groups.flatMap((g: any) => g.game_platform_infos).filter((v: any) => v.is_user_owned)
+    expect(owned.map((v: any) => v.platform_info_id).sort()).toEqual(entry.platform_info.map((p: any) => p.platform_info_id).sort())
+    // A perfect game has every achievement of its owned entries unlocked.
+    for (const v of owned) {
+      expect(v.achievements.length).toBeGreaterThan(0)
+      for (const a of v.achievements) {
+        expect(a.achieved).toBe(true)
+        expect(Date.parse(a.achieved_time)).not.toBeNaN()
+      }
+    }
+    const a = owned[0].achievements[0]
+    expect(Object.keys(a.achievement_details).sort()).toEqual([...ACHIEVEMENT_FLAGS].sort())
+    expect(a.comment_summary).toEqual({ total: 0, types: { advice: 0, question: 0, useful_link: 0 }, has_comments: false })
+  })
+
+  it('gives achievement statistics as four integers', async () => {
+    const stats = (await get('/api/game/public/42/achievements/stats/')).body
+    expect(Object.keys(stats).sort()).toEqual(['friends_with_platinum', 'perfect_count', 'platinum_count', 'total_players'])
+    for (const v of Object.values(stats)) expect(Number.isInteger(v)).toBe(true)
+    expect(stats.perfect_count).toBeLessThanOrEqual(stats.platinum_count)
+  })
+})
+
+describe('library entries', () => {
+  it('gives the library entry of a game in the library, with an absolute cover', async () => {
+    const entry = library[3]
+    const res = await get(`/api/game/account/user-game/${entry.game_id}/`, player)
+    expect(res.status).toBe(200)
+    expect(res.body).toEqual(entry)
+    expect(res.body.image).toBe(`${svc.base}/media/covers/${entry.game_id}.svg`)
+    expect(res.body.platform_info.length).toBeGreaterThan(0)
+    expect(Object.keys(res.body.game_configs).sort()).toEqual(
+      ['game_dlc', 'game_favorite', 'game_finish', 'game_hidden', 'game_platinum', 'rating', 'want_to_play'].sort(),
+    )
+  })
+
+  it('answers 404 with an error for a game outside the library', async () => {
+    const owned = new Set(library.map((e) => e.game_id))
+    const outside = [...Array(500).keys()].map((i) => i + 1).find((id) => !owned.has(id))!
+    const res = await get(`/api/game/account/user-game/${outside}/`, player)
+    expect(res.status).toBe(404)
+    expect(res.body.error).toBeTruthy()
+  })
+
+  it('holds about 150 games for the player and 10,000 for the collector', async () => {
+    expect(library.length).toBeGreaterThanOrEqual(140)
+    expect(library.length).toBeLessThanOrEqual(160)
+    const collector = svc.app.db.prepare("SELECT COUNT(*) AS n FROM user_games ug JOIN users u ON u.id = ug.user_id WHERE u.nickname = 'collector'").get() as { n: number }
+    expect(collector.n).toBe(10_000)
+  })
+})
+
+describe('generated pictures', () => {
+  it.each([
+    ['/media/covers/42.svg'],
+    ['/media/heroes/42.svg'],
+    ['/media/achievements/7.svg'],
+    ['/media/avatars/1.svg'],
+  ])('%s is an SVG', async (path) => {
+    const res = await fetch(svc.base + path)
+    expect(res.status).toBe(200)
+    expect(res.headers.get('content-type')).toMatch(/^image\/svg\+xml/)
+    expect(await res.text()).toMatch(/^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/)
+  })
+
+  it.each(['/media/covers/999999.svg', '/media/covers/42.png', '/media/covers/..svg'])('%s is not found', async (path) => {
+    expect((await fetch(svc.base + path)).status).toBe(404)
+  })
+
+  it('writes a title into a cover as text, never as markup', () => {
+    const svg = coverSvg({ id: 1, title: 'A <script>alert(1)</script> & "B"', hue: 10, year: 2020 })
+    expect(svg).not.toContain('<script>')
+    expect(svg).toContain('&#60;script&#62;')
+    expect(svg).toContain('&#38;')
+  })
+})
