@@ -30,6 +30,8 @@ export default defineConfig({
   },
   test: {
     environment: 'happy-dom',
+    // Tests never fetch the page's style sheets or scripts (the icon font, the analytics tag).
+    environmentOptions: { happyDOM: { settings: { disableCSSFileLoading: true, disableJavaScriptFileLoading: true, handleDisabledFileLoadingAsSuccess: true } } },
     include: ['**/*.test.ts'],
     exclude: ['node_modules/**'],
   },

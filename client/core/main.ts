@@ -3,19 +3,24 @@ import { createApp } from 'vue'
 import App from './App.vue'
 import { readSiteConfig, PAGE_SHELL_HEAD } from './configs'
 import { DEVICE_KEY, detectDevice } from './device'
+import { isFatal, showPageError } from './errors/pageError'
 import { installCanonicalLink } from './head/canonical'
 import { createAppRouter } from './router'
-import { runStartupTasks } from './startup'
+import { runStartupTasks, registerStartupTask } from './startup'
 import { persistencePlugin } from './stores/persistence'
+import { installWidgets } from './ui/widgets'
+import { startNotifications } from '@/notifications/startup'
 import './stores/session'
 import './styles/fonts.css'
 import './styles/base.css'
 
-async function start() {
-  // The order matters: stores restore their saved state before anything reads them, and the first
-  // navigation (with its guard) finishes before anything is shown.
-  const site = readSiteConfig()
+registerStartupTask('notifications', startNotifications)
 
+async function start() {
+  // The order matters: stores restore their saved state before anything reads them, the
+  // notification start-up has run, and the first navigation (with its guard) finishes before
+  // anything is shown.
+  const site = readSiteConfig()
   document.documentElement.lang = site.defaultLocale
   if (!document.title) document.title = PAGE_SHELL_HEAD.title
 
@@ -25,11 +30,20 @@ async function start() {
   const app = createApp(App)
   const pinia = createPinia()
   app.provide(DEVICE_KEY, detectDevice())
+  installWidgets(app)
 
   pinia.use(persistencePlugin)
   app.use(pinia)
 
   await runStartupTasks()
+
+  app.config.errorHandler = (error, _instance, info) => {
+    if (isFatal(error)) {
+      showPageError(error)
+      return
+    }
+    console.error(`Unhandled error (${info})`, error)
+  }
 
   app.use(router)
   await router.isReady()

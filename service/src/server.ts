@@ -5,6 +5,7 @@ import { createServer, type IncomingMessage, type Server, type ServerResponse } 
 import type { AddressInfo } from 'node:net'
 import { authenticate, accessFor } from './access.js'
 import { accountRoutes } from './account/routes.js'
+import { chatRoutes } from './chat/routes.js'
 import type { App } from './app.js'
 import { ssoRoutes } from './auth/sso.js'
 import type { ServiceConfig } from './config.js'
@@ -128,7 +129,7 @@ export function createApiHandler(app: App, router: Router, log: Logger) {
 
 export function buildRouter(app: App): Router {
   const router = new Router()
-  for (const routes of [ssoRoutes, accountRoutes, gameRoutes, supportRoutes, notificationRoutes, mediaRoutes]) {
+  for (const routes of [ssoRoutes, accountRoutes, gameRoutes, supportRoutes, notificationRoutes, chatRoutes, mediaRoutes]) {
     routes(router, app)
   }
   return router

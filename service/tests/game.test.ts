@@ -152,12 +152,12 @@ describe('game page calls', () => {
 })
 
 describe('library entries', () => {
-  it('gives the library entry of a game in the library, with an absolute cover', async () => {
+  it('gives the library entry of a game in the library, its cover relative like every image', async () => {
     const entry = library[3]
     const res = await get(`/api/game/account/user-game/${entry.game_id}/`, player)
     expect(res.status).toBe(200)
     expect(res.body).toEqual(entry)
-    expect(res.body.image).toBe(`${svc.base}/media/covers/${entry.game_id}.svg`)
+    expect(res.body.image).toBe(`/media/covers/${entry.game_id}.svg`)
     expect(res.body.platform_info.length).toBeGreaterThan(0)
     expect(Object.keys(res.body.game_configs).sort()).toEqual(
       ['game_dlc', 'game_favorite', 'game_finish', 'game_hidden', 'game_platinum', 'rating', 'want_to_play'].sort(),

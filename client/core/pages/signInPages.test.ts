@@ -1,10 +1,6 @@
-import { flushPromises, mount } from '@vue/test-utils'
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
-import { createMemoryHistory, type Router } from 'vue-router'
-import { freshStoreLayer } from '../../tests/support/pinia'
+import { mountClient } from '../../tests/support/client'
 import { startTestServer, UNREACHABLE, useServiceBase, type Answer, type TestServer } from '../../tests/support/testServer'
-import App from '../App.vue'
-import { createAppRouter } from '../router'
 import { useAuthStore } from '../stores/auth'
 import { useUserStore } from '../stores/user'
 
@@ -24,14 +20,7 @@ beforeEach(() => {
 })
 afterEach(() => vi.restoreAllMocks())
 
-async function open(path: string): Promise<{ router: Router; wrapper: ReturnType<typeof mount> }> {
-  const pinia = freshStoreLayer()
-  const router = createAppRouter(createMemoryHistory())
-  await router.push(path)
-  const wrapper = mount(App, { global: { plugins: [pinia, router] }, attachTo: document.body })
-  await flushPromises()
-  return { router, wrapper }
-}
+const open = (path: string) => mountClient(path)
 
 describe('sign-in page', () => {
   it('shows its texts under its title', async () => {
@@ -122,7 +111,8 @@ describe('sign-on callback page', () => {
     expect(wrapper.find('[role="alert"]').text()).toBe(message)
     expect(useAuthStore().accessToken).toBeNull()
 
-    await wrapper.find('button').trigger('click')
+    const back = wrapper.findAll('button').find((b) => b.text() === 'На страницу входа')!
+    await back.trigger('click')
     await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/account/auth'))
     wrapper.unmount()
   })

@@ -13,6 +13,8 @@ const pages: Record<string, Loader> = {
   'account-auth': () => import('../pages/SignInPage.vue'),
   'auth-callback': () => import('../pages/AuthCallbackPage.vue'),
   'user-dashboard': () => import('../pages/DashboardPlaceholder.vue'),
+  '404': () => import('../pages/NotFoundPage.vue'),
+  slug: () => import('../pages/SlugPage.vue'),
 }
 
 /** Guards named by routes themselves, beyond what they inherit from "/user". */

@@ -2,7 +2,7 @@
 // medium to the runtime configuration (cookies by default). State is read when the store is created
 // and written after every change. Storage can be full, blocked or corrupt; none of that may break
 // the store, so failures are swallowed and only reported when the configuration asks for it.
-import type { PiniaPluginContext } from 'pinia'
+import type { PiniaPluginContext, StateTree } from 'pinia'
 import { readRuntimeConfig, type CookieOptions, type PersistedStorage } from '../configs'
 import { readCookie, writeCookie } from './cookies'
 
@@ -11,6 +11,8 @@ export interface PersistOptions {
   storage?: PersistedStorage
   /** The storage key or cookie name; the store id by default. */
   key?: string
+  /** Only these state fields are saved and restored; all of them by default. */
+  pick?: string[]
 }
 
 declare module 'pinia' {
@@ -39,6 +41,13 @@ function cookieMedium(options: CookieOptions): Medium {
   }
 }
 
+function picked(state: StateTree, fields: string[] | undefined): StateTree {
+  if (!fields) return state
+  const out: StateTree = {}
+  for (const field of fields) if (field in state) out[field] = state[field]
+  return out
+}
+
 function mediumFor(storage: PersistedStorage, cookieOptions: CookieOptions): Medium {
   return storage === 'cookies' ? cookieMedium(cookieOptions) : webStorage(storage)
 }
@@ -46,13 +55,14 @@ function mediumFor(storage: PersistedStorage, cookieOptions: CookieOptions): Med
 interface ResolvedPersistence {
   key: string
   storage: PersistedStorage
+  pick?: string[]
 }
 
 function resolvePersistence(storeId: string, persist: boolean | PersistOptions | undefined): ResolvedPersistence | null {
   if (!persist) return null
   const options = persist === true ? {} : persist
   const config = readRuntimeConfig().persistedState
-  return { key: options.key ?? storeId, storage: options.storage ?? config.storage }
+  return { key: options.key ?? storeId, storage: options.storage ?? config.storage, pick: options.pick }
 }
 
 export function persistencePlugin(context: PiniaPluginContext): void {
@@ -66,7 +76,7 @@ export function persistencePlugin(context: PiniaPluginContext): void {
     const saved = medium.read(target.key)
     if (saved !== null && saved !== '') {
       const state = JSON.parse(saved)
-      if (state !== null && typeof state === 'object' && !Array.isArray(state)) store.$patch(state)
+      if (state !== null && typeof state === 'object' && !Array.isArray(state)) store.$patch(picked(state, target.pick))
     }
   } catch (error) {
     if (config.debug) console.warn('[persist] could not restore', target.key, error)
@@ -75,7 +85,7 @@ export function persistencePlugin(context: PiniaPluginContext): void {
   store.$subscribe(
     (_mutation, state) => {
       try {
-        medium.write(target.key, JSON.stringify(state))
+        medium.write(target.key, JSON.stringify(picked(state, target.pick)))
       } catch (error) {
         if (config.debug) console.warn('[persist] could not save', target.key, error)
       }

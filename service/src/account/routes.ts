@@ -25,5 +25,5 @@ export const accountRoutes: RouteModule = (router, app) => {
     return record(ctx.user!.id)
   })
 
-  router.get('/api/account/user-games/', (ctx) => libraryOf(db, ctx.user!.id, app.publicUrl))
+  router.get('/api/account/user-games/', (ctx) => libraryOf(db, ctx.user!.id))
 }

@@ -1,5 +1,5 @@
-// Library entries (the user's own relation to a game). Covers here are absolute addresses: the
-// client shows a library entry's image as it comes, without resolving it against the service.
+// Library entries (the user's own relation to a game). Covers are paths relative to the service,
+// like every other image it hands out; the client resolves them against its service root.
 import type { Database } from 'better-sqlite3'
 import { coverPath } from './media-paths.js'
 
@@ -27,12 +27,12 @@ const ENTRY_SELECT = `SELECT ug.id, ug.game_id, g.title, ug.current_status, ug.t
   ug.game_finish, ug.game_platinum, ug.game_dlc, ug.rating
   FROM user_games ug JOIN games g ON g.id = ug.game_id`
 
-function toEntry(row: EntryRow, platforms: { title: string; platform_info_id: number }[], publicUrl: string) {
+function toEntry(row: EntryRow, platforms: { title: string; platform_info_id: number }[]) {
   return {
     id: row.id,
     game_id: row.game_id,
     title: row.title,
-    image: publicUrl + coverPath(row.game_id),
+    image: coverPath(row.game_id),
     current_status: row.current_status,
     total_hours: row.total_hours,
     latest_played: row.latest_played,
@@ -72,19 +72,19 @@ function ownedPlatforms(db: Database, where: string, ...args: number[]) {
 }
 
 /** The whole library of a user, most recently played first. */
-export function libraryOf(db: Database, userId: number, publicUrl: string) {
+export function libraryOf(db: Database, userId: number) {
   const rows = db
     .prepare(`${ENTRY_SELECT} WHERE ug.user_id = ? ORDER BY ug.latest_played DESC, ug.id`)
     .all(userId) as EntryRow[]
   const platforms = ownedPlatforms(db, 'ug.user_id = ?', userId)
-  return rows.map((r) => toEntry(r, platforms.get(r.id) ?? [], publicUrl))
+  return rows.map((r) => toEntry(r, platforms.get(r.id) ?? []))
 }
 
-export function libraryEntry(db: Database, userId: number, gameId: number, publicUrl: string) {
+export function libraryEntry(db: Database, userId: number, gameId: number) {
   const row = db.prepare(`${ENTRY_SELECT} WHERE ug.user_id = ? AND ug.game_id = ?`).get(userId, gameId) as
     | EntryRow
     | undefined
   if (!row) return null
   const platforms = ownedPlatforms(db, 'ug.id = ?', row.id)
-  return toEntry(row, platforms.get(row.id) ?? [], publicUrl)
+  return toEntry(row, platforms.get(row.id) ?? [])
 }

@@ -73,7 +73,7 @@ export const gameRoutes: RouteModule = (router, app) => {
 
   router.get('/api/game/account/user-game/{id}/', (ctx) => {
     const id = ctx.params.id as number
-    const entry = libraryEntry(db, ctx.user!.id, id, app.publicUrl)
+    const entry = libraryEntry(db, ctx.user!.id, id)
     if (entry) return entry
     if (!publicGame(db, id)) throw notFound(GAME_NOT_FOUND)
     // Callers read `error` as "not in the library" and keep their empty entry.

@@ -1,0 +1,12 @@
+// Places in the layout that other parts of the client fill. Each holds the loader of the component
+// that goes there; an empty place shows nothing.
+import type { Component } from 'vue'
+
+type Loader = () => Promise<Component | { default: Component }>
+
+export const layoutSlots: { globalSearch: Loader | null; updateBanner: Loader | null } = {
+  // The catalogue's search box in the navigation bar's header.
+  globalSearch: null,
+  // The desktop update banner above every page.
+  updateBanner: null,
+}
