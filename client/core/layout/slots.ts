@@ -6,7 +6,7 @@ type Loader = () => Promise<Component | { default: Component }>
 
 export const layoutSlots: { globalSearch: Loader | null; updateBanner: Loader | null } = {
   // The catalogue's search box in the navigation bar's header.
-  globalSearch: null,
+  globalSearch: () => import('@/games/search/GlobalSearch.vue'),
   // The desktop update banner above every page.
   updateBanner: null,
 }

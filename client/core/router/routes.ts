@@ -2,6 +2,7 @@ import type { RouteComponent, RouteRecordRaw } from 'vue-router'
 import { routePaths, type RoutePath } from './routePaths'
 import { placeholderTitle } from './titles'
 import type { GuardName } from './guards'
+import { gamePages } from '@/games/routes'
 
 type Loader = () => Promise<RouteComponent>
 
@@ -15,6 +16,7 @@ const pages: Record<string, Loader> = {
   'user-dashboard': () => import('../pages/DashboardPlaceholder.vue'),
   '404': () => import('../pages/NotFoundPage.vue'),
   slug: () => import('../pages/SlugPage.vue'),
+  ...gamePages,
 }
 
 /** Guards named by routes themselves, beyond what they inherit from "/user". */

@@ -1,0 +1,44 @@
+import { ref, shallowRef } from 'vue'
+import { searchCatalogue } from '../api/gameApi'
+import type { CollectionItem } from '../model/types'
+
+export const MIN_QUERY_LENGTH = 2
+
+export interface CatalogueSearchOptions {
+  fetcher?: (query: string) => Promise<CollectionItem[]>
+}
+
+/**
+ * The catalogue's title search: a request on every input with at least two characters, no delay.
+ * Answers may arrive out of order; only the answer to the latest query sent fills the list.
+ */
+export function useCatalogueSearch(options: CatalogueSearchOptions = {}) {
+  const fetcher = options.fetcher ?? searchCatalogue
+  const query = ref('')
+  const results = shallowRef<CollectionItem[]>([])
+  const loading = ref(false)
+  let latest = 0
+
+  async function onInput(text: string): Promise<void> {
+    query.value = text
+    const q = text.trim()
+    const mine = ++latest
+    if (q.length < MIN_QUERY_LENGTH) {
+      results.value = []
+      loading.value = false
+      return
+    }
+    loading.value = true
+    let found: CollectionItem[] = []
+    try {
+      found = await fetcher(q)
+    } catch (error) {
+      if (mine === latest) console.error('Search failed', error)
+    }
+    if (mine !== latest) return
+    results.value = found
+    loading.value = false
+  }
+
+  return { query, results, loading, onInput }
+}

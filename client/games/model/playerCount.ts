@@ -1,0 +1,33 @@
+// The short texts under a game card.
+import type { CollectionItem } from './types'
+
+export type CollectionKey = 'recent' | 'top' | 'hours' | 'rating'
+
+function present(value: unknown): value is number {
+  return typeof value === 'number' && Number.isFinite(value)
+}
+
+/** "1.5K игроков" above a thousand, "{n} игроков" up to it, nothing for no players. */
+export function playerCountText(count: number | null | undefined): string {
+  if (!present(count) || count === 0) return ''
+  if (count > 1000) return `${(count / 1000).toFixed(1)}K игроков`
+  return `${count} игроков`
+}
+
+/** The card's meta line in a collection; empty when the item lacks what the collection shows. */
+export function collectionMetaLine(key: CollectionKey, item: CollectionItem): string {
+  switch (key) {
+    case 'recent':
+    case 'top': {
+      const players = playerCountText(item.player_count)
+      return players ? `${players} у нас в базе` : ''
+    }
+    case 'hours':
+      if (present(item.total_hours) && present(item.total_players)) {
+        return `${item.total_hours} часов у ${item.total_players} игроков`
+      }
+      return present(item.total_hours) ? `${item.total_hours} часов наиграно` : ''
+    case 'rating':
+      return present(item.total_ratings) ? `${item.total_ratings} оценок от сообщества` : ''
+  }
+}
