@@ -1,0 +1,153 @@
+// The real desktop shell driven by WebKitWebDriver: the test build of the program (automation
+// compiled in) on a private Xvfb display and session bus, with a fresh home. The WebDriver
+// session's browsing context is the shell's own main window.
+import { spawn, type ChildProcess } from 'node:child_process'
+import { existsSync, mkdtempSync, rmSync } from 'node:fs'
+import { createServer } from 'node:net'
+import { tmpdir } from 'node:os'
+import path from 'node:path'
+import { repoRoot } from './service.js'
+
+export const automationProgram = path.join(repoRoot, 'build', 'shell', 'test-bin', 'vantor-desktop-automation')
+export const WEBDRIVER = '/usr/bin/WebKitWebDriver'
+const withDisplay = path.join(repoRoot, 'scripts', 'with-display')
+
+// The W3C WebDriver element reference key.
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf'
+
+function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer()
+    server.once('error', reject)
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address()
+      const port = typeof address === 'object' && address ? address.port : 0
+      server.close(() => resolve(port))
+    })
+  })
+}
+
+export interface ShellSession {
+  /** A WebDriver command against the session; resolves with `value`, throws on a WebDriver error. */
+  command<T = unknown>(method: 'GET' | 'POST' | 'DELETE', route: string, body?: unknown): Promise<T>
+  url(): Promise<string>
+  /** The first element matching a CSS selector, waiting for it to appear. */
+  find(css: string, timeoutMs?: number): Promise<string>
+  findByText(tag: string, text: string, timeoutMs?: number): Promise<string>
+  click(element: string): Promise<void>
+  text(element: string): Promise<string>
+  waitForUrl(predicate: (url: string) => boolean, timeoutMs?: number): Promise<string>
+  output(): string
+  close(): Promise<void>
+}
+
+async function until<T>(what: string, timeoutMs: number, attempt: () => Promise<T | undefined>): Promise<T> {
+  const end = Date.now() + timeoutMs
+  let last: unknown
+  while (Date.now() < end) {
+    try {
+      const value = await attempt()
+      if (value !== undefined) return value
+    } catch (error) {
+      last = error
+    }
+    await new Promise((r) => setTimeout(r, 200))
+  }
+  throw new Error(`timed out waiting for ${what}${last ? `: ${String(last)}` : ''}`)
+}
+
+export async function startShell(): Promise<ShellSession> {
+  for (const needed of [automationProgram, WEBDRIVER]) {
+    if (!existsSync(needed)) throw new Error(`${needed} is missing: build the shell (make build) and run scripts/bootstrap.`)
+  }
+  const home = mkdtempSync(path.join(tmpdir(), 'vantor-shell-e2e-'))
+  const port = await freePort()
+  let output = ''
+  // Its own process group, so that the display, the bus, the driver and the shell end together.
+  const driver: ChildProcess = spawn(withDisplay, [WEBDRIVER, `--port=${port}`], {
+    detached: true,
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: {
+      ...process.env,
+      HOME: home,
+      XDG_DATA_HOME: path.join(home, 'data'),
+      XDG_CACHE_HOME: path.join(home, 'cache'),
+      XDG_CONFIG_HOME: path.join(home, 'config'),
+    },
+  })
+  driver.stdout!.on('data', (d) => (output += d))
+  driver.stderr!.on('data', (d) => (output += d))
+  const base = `http://127.0.0.1:${port}`
+
+  const stop = () => {
+    try {
+      if (driver.pid) process.kill(-driver.pid, 'SIGKILL')
+    } catch {
+      // already gone
+    }
+    rmSync(home, { recursive: true, force: true })
+  }
+
+  try {
+    await until('WebKitWebDriver to listen', 30_000, async () => {
+      const res = await fetch(`${base}/status`, { signal: AbortSignal.timeout(5_000) })
+      return res.ok ? true : undefined
+    })
+    const created = await fetch(`${base}/session`, {
+      method: 'POST',
+      signal: AbortSignal.timeout(60_000),
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({
+        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: automationProgram, args: [] } } },
+      }),
+    })
+    const createdBody = (await created.json()) as { value: { sessionId?: string; message?: string } }
+    const sessionId = createdBody.value.sessionId
+    if (!sessionId) throw new Error(`no WebDriver session: ${JSON.stringify(createdBody)}\n${output}`)
+
+    const command = async <T>(method: 'GET' | 'POST' | 'DELETE', route: string, body?: unknown): Promise<T> => {
+      const res = await fetch(`${base}/session/${sessionId}${route}`, {
+        method,
+        signal: AbortSignal.timeout(30_000),
+        headers: body === undefined ? undefined : { 'Content-Type': 'application/json' },
+        body: body === undefined ? undefined : JSON.stringify(body),
+      })
+      const json = (await res.json()) as { value: T & { error?: string; message?: string } }
+      if (!res.ok) throw new Error(`${method} ${route}: ${json.value?.error} ${json.value?.message}`)
+      return json.value
+    }
+    const findOnce = async (using: string, value: string) =>
+      (await command<Record<string, string>>('POST', '/element', { using, value }))[ELEMENT]
+    const session: ShellSession = {
+      command,
+      url: () => command<string>('GET', '/url'),
+      find: (css, timeoutMs = 20_000) => until(`element ${css}`, timeoutMs, () => findOnce('css selector', css)),
+      findByText: (tag, text, timeoutMs = 20_000) =>
+        until(`${tag} "${text}"`, timeoutMs, () =>
+          findOnce('xpath', `//${tag}[contains(normalize-space(.), ${JSON.stringify(text)})]`),
+        ),
+      click: async (element) => {
+        await command('POST', `/element/${element}/click`, {})
+      },
+      text: (element) => command<string>('GET', `/element/${element}/text`),
+      waitForUrl: (predicate, timeoutMs = 20_000) =>
+        until('the address', timeoutMs, async () => {
+          const url = await command<string>('GET', '/url')
+          return predicate(url) ? url : undefined
+        }),
+      output: () => output,
+      close: async () => {
+        try {
+          await command('DELETE', '')
+        } catch {
+          // the session may already be gone with the program
+        }
+        stop()
+      },
+    }
+    return session
+  } catch (error) {
+    stop()
+    throw error
+  }
+}

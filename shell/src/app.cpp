@@ -1,0 +1,299 @@
+#include "app.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "automation.h"
+#include "identity.h"
+#include "log.h"
+#include "single_instance.h"
+#include "tray.h"
+
+namespace vantor {
+namespace {
+
+constexpr std::string_view kTarget = "vantor::app";
+constexpr int kFailureExitCode = 101;
+constexpr std::size_t kContextThreadStack = 8u * 1024 * 1024;
+
+bool logStarted = false;
+
+[[noreturn]] void stop(const std::string& message) {
+  if (logStarted) log::error(kTarget, message);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stdout);
+  log::stop();
+  std::exit(kFailureExitCode);
+}
+
+// The facilities, initialised in this order when the application is built and told about the
+// end in the same order. Updater, process and notification facilities take their places between
+// the single instance and the log.
+enum class Facility { SingleInstance, Log };
+constexpr Facility kFacilityOrder[] = {Facility::SingleInstance, Facility::Log};
+
+// Start-up step 4: the context is made on a thread of its own with an 8 MiB stack, which the main
+// thread waits for; the thread does nothing else.
+Result<AppContext> createContextOnStartupThread() {
+  struct Job {
+    std::optional<Result<AppContext>> result;
+  } job;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kContextThreadStack);
+  pthread_t thread;
+  const int failed = pthread_create(
+      &thread, &attributes,
+      [](void* data) -> void* {
+        auto* job = static_cast<Job*>(data);
+        try {
+          job->result.emplace(createAppContext());
+        } catch (const std::exception& e) {
+          job->result.emplace(fail(e.what()));
+        } catch (...) {
+          job->result.emplace(fail("unknown error"));
+        }
+        return nullptr;
+      },
+      &job);
+  pthread_attr_destroy(&attributes);
+  if (failed) stop(std::string("unable to create thread with 8MiB stack: ") + std::strerror(failed));
+  pthread_join(thread, nullptr);
+  return std::move(*job.result);
+}
+
+// The tray follows the window. It is built once the window's first frame is on screen, so the
+// page's first requests, which this thread answers, do not wait behind it; if no frame comes,
+// it is built anyway after this long.
+constexpr guint kTrayAtTheLatestMs = 3000;
+
+gboolean onQuitSignal(gpointer app) {
+  try {
+    log::info(kTarget, "Termination signal received");
+    static_cast<App*>(app)->quit(0);
+  } catch (...) {
+    stop("error while running deskapp application: the quit routine failed");
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+void showRevealRequests(Window& window) {
+  window.show();
+  window.unminimize();
+  window.focus();
+}
+
+}  // namespace
+
+Result<AppContext> createAppContext() {
+  AppContext context;
+  context.mainWindow = mainWindowConfig();
+  context.icon = drawDefaultIcon();
+  context.assets = &embeddedAssets();
+  if (!findCompressed(*context.assets, "/index.html"))
+    return fail("the asset table has no entry page \"/index.html\"");
+  return context;
+}
+
+App::App(AppContext context) : context_(std::move(context)) {}
+
+App::~App() = default;
+
+Window* App::window(std::string_view label) const {
+  if (mainWindow_ && mainWindow_->label() == label) return mainWindow_.get();
+  return nullptr;
+}
+
+void App::quit(int code) {
+  if (quitting_) return;
+  quitting_ = true;
+  exitCode_ = code;
+  log::info(kTarget, "Quitting");
+  auto endLoop = [this] {
+    if (loop_) g_main_loop_quit(loop_);
+  };
+  if (Window* main = window("main")) {
+    main->hide();
+    main->flushStorageThen(endLoop);
+  } else {
+    endLoop();
+  }
+}
+
+void revealMainWindow(App& app) {
+  if (Window* main = app.window("main")) showRevealRequests(*main);
+}
+
+void onSecondInstance(App& app, const std::vector<std::string>&, const std::string&) {
+  log::info(kTarget, "Another launch of the program: showing the main window");
+  revealMainWindow(app);
+}
+
+void onMainWindowEvent(Window& window, WindowEvent& event) {
+  if (event.kind != WindowEvent::Kind::CloseRequested || window.label() != "main") return;
+  event.closeCancelled = true;
+  window.hide();
+}
+
+void onTrayMenuEvent(App& app, std::string_view itemId) {
+  switch (tray::menuAction(itemId)) {
+    case tray::MenuAction::RevealMain:
+      revealMainWindow(app);
+      break;
+    case tray::MenuAction::Quit:
+      app.quit(0);
+      break;
+    case tray::MenuAction::Ignore:
+      break;
+  }
+}
+
+void onTrayIconEvent(App& app, const tray::IconEvent& event) {
+  Window* main = app.window("main");
+  const std::optional<bool> visible = main ? std::optional<bool>(main->isVisible()) : std::nullopt;
+  switch (tray::iconAction(event, visible)) {
+    case tray::IconAction::Hide:
+      main->hide();
+      break;
+    case tray::IconAction::Reveal:
+      showRevealRequests(*main);
+      break;
+    case tray::IconAction::Ignore:
+      break;
+  }
+}
+
+Status setupTray(App& app) {
+  Result<const AppIndicatorApi*> api = loadAppIndicator();
+  if (!api) return api.failure();
+  const std::string iconDirectory =
+      (std::filesystem::path(g_get_user_data_dir()) / identity::kIdentifier / "icons").string();
+  auto tray = Tray::create(**api, app.context_.icon, iconDirectory,
+                           [&app](std::string_view itemId) { onTrayMenuEvent(app, itemId); });
+  if (!tray) return tray.failure();
+  app.tray_ = std::move(tray.value());
+  return {};
+}
+
+void App::setupTrayOnce() {
+  if (traySetUp_) return;
+  traySetUp_ = true;
+  traySchedule_.cancel();
+  if (Status tray = setupTray(*this); !tray) {
+    const bool libraryMissing = tray.error().rfind("Failed to load ayatana-appindicator3", 0) == 0;
+    stop(libraryMissing ? tray.error() : "Failed to setup app: " + tray.error());
+  }
+}
+
+void createMainWindow(App& app) {
+  Window::Options options;
+  options.config = app.context_.mainWindow;
+  options.assets = app.context_.assets;
+  options.icon = &app.context_.icon;
+  options.storage = defaultWebStorageDirs();
+  options.automation = automationRequested(ownCommandLine());
+  options.probeScript = testProbeScript();
+  options.onEvent = onMainWindowEvent;
+  auto buildTray = [](gpointer data) -> gboolean {
+    auto& app = *static_cast<App*>(data);
+    app.traySchedule_.finished();
+    try {
+      app.setupTrayOnce();
+    } catch (const std::exception& e) {
+      stop(std::string("Failed to setup app: ") + e.what());
+    } catch (...) {
+      stop("Failed to setup app: unknown error");
+    }
+    return G_SOURCE_REMOVE;
+  };
+  // Not from inside the paint itself: the next turn of the loop.
+  options.onFirstPaint = [&app, buildTray] { app.traySchedule_ = SourceHandle(g_idle_add(buildTray, &app)); };
+  app.traySchedule_ = SourceHandle(g_timeout_add(kTrayAtTheLatestMs, buildTray, &app));
+  app.mainWindow_ = Window::create(std::move(options));
+}
+
+void run() {
+  // Steps 1-3: the facilities and callbacks are fixed above; step 4 builds the context.
+  Result<AppContext> context = createContextOnStartupThread();
+  if (!context) stop("The application context failed during creation: " + context.error());
+  App app(std::move(context.value()));
+
+  // Step 5: build the application, facility by facility in registration order. A second copy
+  // stops at the single instance, before any window exists.
+  for (Facility facility : kFacilityOrder) {
+    switch (facility) {
+      case Facility::SingleInstance: {
+        auto instance = SingleInstance::start(SingleInstanceSettings::forIdentifier(identity::kIdentifier),
+                                              [&app](std::vector<std::string> commandLine, std::string cwd) {
+                                                onSecondInstance(app, commandLine, cwd);
+                                              });
+        if (!instance) stop(instance.error());
+        if (instance.value()->role() == SingleInstance::Role::Forwarded) {
+          instance.value().reset();
+          std::exit(0);
+        }
+        app.singleInstance_ = std::move(instance.value());
+        break;
+      }
+      case Facility::Log: {
+        log::Settings settings;
+        settings.directory = log::defaultDirectory();
+        if (auto error = log::start(settings)) stop(*error);
+        logStarted = true;
+        log::info(kTarget, std::string(identity::kProductName) + " " + std::string(identity::kVersion) + " starting");
+        if (app.singleInstance_->role() == SingleInstance::Role::Unprotected)
+          log::warn(kTarget, "Running without single-instance protection: " + app.singleInstance_->unprotectedReason());
+        break;
+      }
+    }
+  }
+
+  g_set_prgname(std::string(identity::kIdentifier).c_str());
+  g_set_application_name(std::string(identity::kProductName).c_str());
+  if (!gtk_init_check(nullptr, nullptr))
+    stop("error while running deskapp application: cannot open the display");
+
+  // Step 6: the event loop; when it is ready, the window and then the tray.
+  GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
+  app.loop_ = loop.get();
+  SourceHandle terminate(g_unix_signal_add(SIGTERM, onQuitSignal, &app));
+  SourceHandle interrupt(g_unix_signal_add(SIGINT, onQuitSignal, &app));
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT, [](gpointer data) -> gboolean {
+        auto& app = *static_cast<App*>(data);
+        try {
+          createMainWindow(app);  // the tray follows, see setupTrayOnce
+        } catch (const std::exception& e) {
+          stop(std::string("error while running deskapp application: ") + e.what());
+        } catch (...) {
+          stop("error while running deskapp application: unknown error");
+        }
+        return G_SOURCE_REMOVE;
+      },
+      &app, nullptr);
+  g_main_loop_run(loop.get());
+
+  // Every facility is told the program is ending, in registration order.
+  for (Facility facility : kFacilityOrder) {
+    switch (facility) {
+      case Facility::SingleInstance:
+        app.singleInstance_->release();
+        break;
+      case Facility::Log:
+        log::info(kTarget, "Exiting with code " + std::to_string(app.exitCode_));
+        log::stop();
+        break;
+    }
+  }
+  std::fflush(stdout);
+  std::exit(app.exitCode_);
+}
+
+}  // namespace vantor

@@ -1,0 +1,11 @@
+#include "automation.h"
+
+namespace vantor {
+
+bool automationCompiledIn() { return false; }
+
+bool automationRequested(std::span<const std::string>) { return false; }
+
+std::optional<std::string> testProbeScript() { return std::nullopt; }
+
+}  // namespace vantor

@@ -1,0 +1,133 @@
+#include "tray.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "log.h"
+#include "tray_rules.h"
+
+namespace vantor {
+
+// The subset of the app-indicator API the tray uses. Enum values are fixed by the library's ABI.
+struct AppIndicatorApi {
+  using NewWithPath = GObject* (*)(const gchar* id, const gchar* iconName, int category, const gchar* themePath);
+  using SetStatus = void (*)(GObject*, int status);
+  using SetMenu = void (*)(GObject*, GtkMenu*);
+  using SetTitle = void (*)(GObject*, const gchar*);
+  static constexpr int kCategoryApplicationStatus = 0;
+  static constexpr int kStatusActive = 1;
+
+  NewWithPath newWithPath = nullptr;
+  SetStatus setStatus = nullptr;
+  SetMenu setMenu = nullptr;
+  SetTitle setTitle = nullptr;
+};
+
+namespace {
+
+constexpr std::string_view kTarget = "vantor::tray";
+constexpr const char* kIconName = "vantor-hub-tray";
+
+Result<AppIndicatorApi> openLibrary() {
+  std::string reasons;
+  for (const char* name : {"libayatana-appindicator3.so.1", "libappindicator3.so.1"}) {
+    // Never closed: the library registers GObject types that must outlive every indicator.
+    void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      reasons += std::string(reasons.empty() ? "" : "; ") + (why ? why : name);
+      continue;
+    }
+    AppIndicatorApi api;
+    api.newWithPath = reinterpret_cast<AppIndicatorApi::NewWithPath>(dlsym(handle, "app_indicator_new_with_path"));
+    api.setStatus = reinterpret_cast<AppIndicatorApi::SetStatus>(dlsym(handle, "app_indicator_set_status"));
+    api.setMenu = reinterpret_cast<AppIndicatorApi::SetMenu>(dlsym(handle, "app_indicator_set_menu"));
+    api.setTitle = reinterpret_cast<AppIndicatorApi::SetTitle>(dlsym(handle, "app_indicator_set_title"));
+    if (api.newWithPath && api.setStatus && api.setMenu && api.setTitle) return api;
+    reasons += std::string(reasons.empty() ? "" : "; ") + name + " lacks the indicator functions";
+  }
+  return fail("Failed to load ayatana-appindicator3 or appindicator3 dynamic library: " + reasons);
+}
+
+Status writeIcon(const IconPixels& icon, const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return fail("cannot create " + file.parent_path().string() + ": " + ec.message());
+  GBytesPtr pixels(g_bytes_new(icon.data(), icon.size()));
+  auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(
+      gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, kIconSize, kIconSize, kIconSize * 4));
+  GCharsPtr png;
+  gsize size = 0;
+  GErrorPtr error;
+  if (!gdk_pixbuf_save_to_buffer(pixbuf.get(), png.out(), &size, "png", error.out(), nullptr))
+    return fail("cannot encode the tray icon: " + messageOf(error));
+  if (!g_file_set_contents(file.c_str(), png.get(), static_cast<gssize>(size), error.out()))
+    return fail("cannot write the tray icon: " + messageOf(error));
+  return {};
+}
+
+}  // namespace
+
+Result<const AppIndicatorApi*> loadAppIndicator() {
+  static const Result<AppIndicatorApi> loaded = openLibrary();
+  if (!loaded) return loaded.failure();
+  return &loaded.value();
+}
+
+Tray::Tray(Passkey, const AppIndicatorApi& api, MenuHandler onMenu) : api_(api), onMenu_(std::move(onMenu)) {}
+
+Result<std::unique_ptr<Tray>> Tray::create(const AppIndicatorApi& api, const IconPixels& icon,
+                                           const std::string& iconDirectory, MenuHandler onMenu) {
+  auto tray = std::make_unique<Tray>(Passkey{}, api, std::move(onMenu));
+
+  GtkWidget* menu = gtk_menu_new();
+  if (!menu) return fail("cannot create the tray menu");
+  tray->menu_ = GObjectPtr<GtkWidget>::adoptFloating(menu);
+  for (const tray::MenuItem& entry : tray::kMenu) {
+    const std::string text(entry.text);
+    GtkWidget* item = gtk_menu_item_new_with_label(text.c_str());
+    if (!item) return fail("cannot create the tray menu item \"" + std::string(entry.id) + "\"");
+    auto& binding = tray->bindings_.emplace_back(std::make_unique<ItemBinding>(ItemBinding{tray.get(), entry.id}));
+    tray->connections_.push_back(connectSignal(item, "activate", onItemActivated, binding.get()));
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    gtk_widget_show(item);
+  }
+
+  const std::filesystem::path iconFile = std::filesystem::path(iconDirectory) / (std::string(kIconName) + ".png");
+  if (Status written = writeIcon(icon, iconFile); !written) return fail(written.error());
+
+  // The indicator library looks for the tray host and connects to the bus at the same time; when
+  // the host answers first it builds its proxy on a connection it does not have yet and never
+  // registers. With the shared connection already open, the connection always wins.
+  tray->bus_ = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+
+  const std::string id(tray::kTrayId);
+  GObject* indicator = api.newWithPath(id.c_str(), kIconName, AppIndicatorApi::kCategoryApplicationStatus,
+                                       iconDirectory.c_str());
+  if (!indicator) return fail("cannot create the tray icon");
+  tray->indicator_ = GObjectPtr<GObject>::adopt(indicator);
+  // The item's title is what status-notifier hosts show on hover; the protocol has no other tooltip.
+  api.setTitle(indicator, std::string(tray::kTooltip).c_str());
+  api.setMenu(indicator, GTK_MENU(menu));
+  api.setStatus(indicator, AppIndicatorApi::kStatusActive);
+  log::info(kTarget, "Tray icon \"" + id + "\" created");
+  return tray;
+}
+
+Tray::~Tray() {
+  connections_.clear();
+  indicator_.reset();
+  if (menu_) gtk_widget_destroy(menu_.get());
+}
+
+void Tray::onItemActivated(GtkMenuItem*, gpointer data) {
+  auto* binding = static_cast<ItemBinding*>(data);
+  try {
+    if (binding->tray->onMenu_) binding->tray->onMenu_(binding->id);
+  } catch (...) {
+    log::error(kTarget, "A tray menu handler failed");
+  }
+}
+
+}  // namespace vantor

@@ -1,0 +1,55 @@
+#pragma once
+// The tray icon with its two-item menu, shown through the status-notifier tray by the
+// app-indicator library, which is loaded at run time so the program starts on desktops without it.
+// App-indicator trays report menu activations but no clicks on the icon itself.
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "default_icon.h"
+#include "glib_ptr.h"
+#include "result.h"
+
+namespace vantor {
+
+struct AppIndicatorApi;
+
+// The loaded library's entry points; the error text when neither "libayatana-appindicator3" nor
+// "libappindicator3" can be loaded.
+Result<const AppIndicatorApi*> loadAppIndicator();
+
+class Tray {
+ public:
+  using MenuHandler = std::function<void(std::string_view itemId)>;
+
+  // Builds the menu items, the menu and the icon (id "main-tray", tooltip shown as the item's
+  // title). The icon is written as a PNG under `iconDirectory` for the tray host to read.
+  static Result<std::unique_ptr<Tray>> create(const AppIndicatorApi& api, const IconPixels& icon,
+                                              const std::string& iconDirectory, MenuHandler onMenu);
+  struct Passkey {};
+  Tray(Passkey, const AppIndicatorApi& api, MenuHandler onMenu);
+  ~Tray();
+  Tray(const Tray&) = delete;
+  Tray& operator=(const Tray&) = delete;
+
+ private:
+  struct ItemBinding {
+    Tray* tray;
+    std::string_view id;
+  };
+  static void onItemActivated(GtkMenuItem*, gpointer binding);
+
+  const AppIndicatorApi& api_;
+  MenuHandler onMenu_;
+  std::vector<std::unique_ptr<ItemBinding>> bindings_;
+  std::vector<SignalConnection> connections_;
+  GObjectPtr<GDBusConnection> bus_;
+  GObjectPtr<GtkWidget> menu_;
+  GObjectPtr<GObject> indicator_;
+};
+
+}  // namespace vantor

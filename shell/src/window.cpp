@@ -1,0 +1,328 @@
+#include "window.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app_protocol.h"
+#include "identity.h"
+#include "log.h"
+#include "navigation_rules.h"
+#include "scheme_handler.h"
+
+namespace vantor {
+namespace {
+
+constexpr std::string_view kTarget = "vantor::window";
+
+// WebKit opens a local-storage transaction on the first write of a batch and commits it 500 ms
+// later on the storage process's work queue. Waiting past that, then asking the same queue for a
+// storage listing, guarantees the commit ran before the listing's answer arrives.
+constexpr guint kStorageCommitWaitMs = 650;
+// If the storage process does not answer (it crashed), exiting must not hang.
+constexpr guint kFlushDeadlineMs = 3000;
+
+std::filesystem::path userDir(const char* base) { return std::filesystem::path(base) / identity::kIdentifier; }
+
+void openInBrowser(const char* uri) {
+  g_app_info_launch_default_for_uri_async(
+      uri, nullptr, nullptr,
+      [](GObject*, GAsyncResult* result, gpointer) {
+        GErrorPtr error;
+        if (!g_app_info_launch_default_for_uri_finish(result, error.out()))
+          log::warn(kTarget, "Could not open a link in the browser: " + messageOf(error));
+      },
+      nullptr);
+}
+
+// Signal handlers are called from C: nothing may unwind through them.
+void noteFailure() noexcept {
+  try {
+    log::error(kTarget, "A window callback failed");
+  } catch (...) {
+  }
+}
+
+template <class F>
+void guarded(F&& f) noexcept {
+  try {
+    f();
+  } catch (...) {
+    noteFailure();
+  }
+}
+
+template <class F, class R>
+R guarded(F&& f, R fallback) noexcept {
+  try {
+    return f();
+  } catch (...) {
+    noteFailure();
+    return fallback;
+  }
+}
+
+}  // namespace
+
+WindowConfig mainWindowConfig() {
+  WindowConfig config;
+  config.label = "main";
+  config.title = "Вантор Хаб";
+  config.url = std::string(kAppOrigin) + "/";
+  config.width = 1280;
+  config.height = 800;
+  config.minWidth = 960;
+  config.minHeight = 600;
+  return config;
+}
+
+WebStorageDirs defaultWebStorageDirs() {
+  return {userDir(g_get_user_data_dir()) / "webview", userDir(g_get_user_cache_dir()) / "webview"};
+}
+
+std::unique_ptr<Window> Window::create(Options options) {
+  auto window = std::make_unique<Window>(Passkey{}, std::move(options));
+  window->build();
+  return window;
+}
+
+Window::Window(Passkey, Options options)
+    : options_(std::move(options)), cancellable_(GObjectPtr<GCancellable>::adopt(g_cancellable_new())) {}
+
+Window::~Window() {
+  g_cancellable_cancel(cancellable_.get());
+  connections_.clear();
+  firstPaint_.disconnect();
+  if (window_) gtk_widget_destroy(window_);
+}
+
+void Window::build() {
+  const WindowConfig& config = options_.config;
+
+  auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+      "base-data-directory", options_.storage.data.c_str(), "base-cache-directory", options_.storage.cache.c_str(),
+      nullptr));
+  context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+  registerAppProtocol(context_.get(), *options_.assets);
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+    connections_.push_back(connectSignal(context_.get(), "automation-started", onAutomationStarted, this));
+  }
+
+  auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+  // Without a GPU the accelerated path costs about 75 MB in the web process and gains nothing.
+  webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
+                                       settings.get(), "is-controlled-by-automation",
+                                       options_.automation ? TRUE : FALSE, nullptr));
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_default_size(window, config.width, config.height);
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  GdkGeometry geometry{};
+  geometry.min_width = config.minWidth;
+  geometry.min_height = config.minHeight;
+  gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  if (options_.icon) {
+    GBytesPtr pixels(g_bytes_new(options_.icon->data(), options_.icon->size()));
+    auto icon = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                                       kIconSize, kIconSize, kIconSize * 4));
+    gtk_window_set_icon(window, icon.get());
+  }
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+
+  connections_.push_back(connectSignal(window_, "delete-event", onDelete, this));
+  connections_.push_back(connectSignal(view_, "load-changed", onLoadChanged, this));
+  connections_.push_back(connectSignal(view_, "decide-policy", onDecidePolicy, this));
+  connections_.push_back(connectSignal(view_, "create", onCreate, this));
+  connections_.push_back(connectSignal(view_, "web-process-terminated", onWebProcessTerminated, this));
+
+  webkit_web_view_load_uri(view_, config.url.c_str());
+  gtk_widget_show_all(window_);
+  gtk_window_present(window);
+  log::info(kTarget, "Window \"" + config.label + "\" created");
+}
+
+void Window::show() { gtk_widget_show(window_); }
+void Window::unminimize() { gtk_window_deiconify(GTK_WINDOW(window_)); }
+void Window::focus() { gtk_window_present(GTK_WINDOW(window_)); }
+void Window::hide() { gtk_widget_hide(window_); }
+bool Window::isVisible() const { return gtk_widget_get_visible(window_); }
+
+void Window::flushStorageThen(std::function<void()> done) {
+  flushWaiters_.push_back(std::move(done));
+  if (flushDelay_ || flushDeadline_) return;  // a flush is under way; it serves this caller too
+
+  flushDeadline_ = SourceHandle(g_timeout_add(kFlushDeadlineMs, [](gpointer self) -> gboolean {
+    auto* window = static_cast<Window*>(self);
+    window->flushDeadline_.finished();
+    log::warn(kTarget, "The web view's storage did not confirm its last writes in time");
+    window->finishFlush();
+    return G_SOURCE_REMOVE;
+  }, this));
+  flushDelay_ = SourceHandle(g_timeout_add(kStorageCommitWaitMs, [](gpointer self) -> gboolean {
+    auto* window = static_cast<Window*>(self);
+    window->flushDelay_.finished();
+    webkit_website_data_manager_fetch(webkit_web_context_get_website_data_manager(window->context_.get()),
+                                      WEBKIT_WEBSITE_DATA_LOCAL_STORAGE, window->cancellable_.get(),
+                                      onStorageFetched, window);
+    return G_SOURCE_REMOVE;
+  }, this));
+}
+
+void Window::onStorageFetched(GObject* source, GAsyncResult* result, gpointer self) {
+  GErrorPtr error;
+  GList* records = webkit_website_data_manager_fetch_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, error.out());
+  g_list_free_full(records, reinterpret_cast<GDestroyNotify>(webkit_website_data_unref));
+  if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;  // window is gone
+  static_cast<Window*>(self)->finishFlush();
+}
+
+void Window::finishFlush() {
+  flushDelay_.cancel();
+  flushDeadline_.cancel();
+  auto waiters = std::exchange(flushWaiters_, {});
+  for (auto& done : waiters) {
+    try {
+      if (done) done();
+    } catch (...) {
+      log::error(kTarget, "A storage-flush callback failed");
+    }
+  }
+}
+
+gboolean Window::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
+  return guarded(
+      [&]() -> gboolean {
+        auto* window = static_cast<Window*>(self);
+        WindowEvent event{WindowEvent::Kind::CloseRequested};
+        if (window->options_.onEvent) window->options_.onEvent(*window, event);
+        return event.closeCancelled ? TRUE : FALSE;
+      },
+      TRUE);
+}
+
+void Window::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  auto* window = static_cast<Window*>(self);
+  guarded(
+      [&] {
+        if (!window->loadedOnce_) {
+          window->loadedOnce_ = true;
+          // The next frame drawn after the entry page loaded is its first paint.
+          window->firstPaint_ =
+              SignalConnection(view, g_signal_connect_after(view, "draw", G_CALLBACK(onDrawAfterLoad), window));
+        }
+        if (window->options_.probeScript) {
+          webkit_web_view_call_async_javascript_function(view, window->options_.probeScript->c_str(), -1, nullptr,
+                                                         nullptr, nullptr, window->cancellable_.get(),
+                                                         onProbeFinished, window);
+        }
+      });
+}
+
+gboolean Window::onDrawAfterLoad(GtkWidget*, cairo_t*, gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  guarded(
+      [&] {
+        const char* uri = webkit_web_view_get_uri(window->view_);
+        log::info(kTarget, std::string("Entry page painted: ") + (uri ? uri : ""));
+        // Disconnecting from inside the handler is safe; the connection object only forgets it.
+        window->firstPaint_.disconnect();
+        if (auto painted = std::exchange(window->options_.onFirstPaint, nullptr)) painted();
+      });
+  return FALSE;
+}
+
+void Window::onProbeFinished(GObject* source, GAsyncResult* result, gpointer) {
+  GErrorPtr error;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, error.out());
+  if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+  if (!value) {
+    std::printf("vantor-probe-error: %s\n", messageOf(error).c_str());
+  } else {
+    GCharsPtr json(jsc_value_to_json(value, 0));
+    std::printf("vantor-probe: %s\n", json ? json.get() : "undefined");
+    g_object_unref(value);
+  }
+  std::fflush(stdout);
+}
+
+gboolean Window::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                gpointer self) {
+  return guarded(
+      [&]() -> gboolean {
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+          return FALSE;
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const std::string_view address = uri ? uri : "";
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+          if (navigation::newWindowAction(address) == navigation::NewWindowAction::OpenInBrowser) openInBrowser(uri);
+          webkit_policy_decision_ignore(decision);
+          return TRUE;
+        }
+        switch (navigation::navigationAction(address, webkit_navigation_action_is_redirect(action))) {
+          case navigation::NavigationAction::Allow:
+            return FALSE;
+          case navigation::NavigationAction::Block:
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+          case navigation::NavigationAction::LoadFromShell: {
+            webkit_policy_decision_ignore(decision);
+            auto* window = static_cast<Window*>(self);
+            window->appLoad_ = std::string(address);
+            window->appLoadSource_ = SourceHandle(g_idle_add(
+                [](gpointer data) -> gboolean {
+                  auto* window = static_cast<Window*>(data);
+                  window->appLoadSource_.finished();
+                  webkit_web_view_load_uri(window->view_, window->appLoad_.c_str());
+                  return G_SOURCE_REMOVE;
+                },
+                window));
+            return TRUE;
+          }
+        }
+        return FALSE;
+      },
+      FALSE);
+}
+
+GtkWidget* Window::onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  // There is only ever one window; new-window requests are settled in decide-policy.
+  return nullptr;
+}
+
+void Window::onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  // A crashed page leaves a blank window with no way back; start the client again.
+  guarded([&] {
+    log::error(kTarget, reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "The web process exceeded its memory limit"
+                                                                            : "The web process crashed");
+  });
+  webkit_web_view_reload(view);
+}
+
+void Window::onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(identity::kProductName).c_str());
+  webkit_application_info_set_version(info, identity::kVersionMajor, identity::kVersionMinor,
+                                      identity::kVersionPatch);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  // The session lives as long as the context; the window outlives neither.
+  g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateView), self);
+}
+
+WebKitWebView* Window::onAutomationCreateView(WebKitAutomationSession*, gpointer self) {
+  // The session drives the real main view; it is handed out once, never a second window.
+  auto* window = static_cast<Window*>(self);
+  if (window->viewHandedToAutomation_) return nullptr;
+  window->viewHandedToAutomation_ = true;
+  return window->view_;
+}
+
+}  // namespace vantor

@@ -1,0 +1,116 @@
+#pragma once
+// The main window: a GTK window holding the web view that shows the client from the app protocol.
+// Window requests never fail loudly; the caller decides what a close request means.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "asset_table.h"
+#include "default_icon.h"
+#include "glib_ptr.h"
+
+namespace vantor {
+
+struct WindowConfig {
+  std::string label;
+  std::string title;
+  std::string url;  // the entry page of the app protocol
+  int width = 0, height = 0;
+  int minWidth = 0, minHeight = 0;
+};
+
+WindowConfig mainWindowConfig();
+
+// Where the web view keeps local storage, cookies and caches between runs.
+struct WebStorageDirs {
+  std::filesystem::path data;
+  std::filesystem::path cache;
+};
+WebStorageDirs defaultWebStorageDirs();
+
+struct WindowEvent {
+  enum class Kind { CloseRequested };
+  Kind kind = Kind::CloseRequested;
+  bool closeCancelled = false;
+};
+
+class Window {
+ public:
+  using EventHandler = std::function<void(Window&, WindowEvent&)>;
+
+  struct Options {
+    WindowConfig config;
+    const AssetTable* assets = nullptr;
+    const IconPixels* icon = nullptr;
+    WebStorageDirs storage;
+    bool automation = false;  // hand the view to WebKitWebDriver (test program only)
+    std::optional<std::string> probeScript;
+    EventHandler onEvent;
+    // Runs once, on the first frame drawn after the entry page finished loading.
+    std::function<void()> onFirstPaint;
+  };
+
+  // Creates, shows and focuses the window and starts loading the entry page.
+  static std::unique_ptr<Window> create(Options options);
+  struct Passkey {};
+  Window(Passkey, Options options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const std::string& label() const { return options_.config.label; }
+
+  void show();
+  void unminimize();
+  void focus();
+  void hide();
+  bool isVisible() const;
+
+  // Lets every local-storage write the page made before this call reach the disk, then runs
+  // `done` on the main loop. WebKit commits local storage in batches, half a second after a batch
+  // starts; a process that ends sooner loses the batch if the storage process goes down with it
+  // (a session ending, a signal to the whole process group). Exit and restart go through here.
+  void flushStorageThen(std::function<void()> done);
+
+  WebKitWebView* webView() const { return view_; }
+  GtkWindow* gtkWindow() const { return GTK_WINDOW(window_); }
+
+ private:
+  void build();
+  void finishFlush();
+
+  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
+  static gboolean onDrawAfterLoad(GtkWidget*, cairo_t*, gpointer self);
+  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self);
+  static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+  static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession*, gpointer self);
+  static WebKitWebView* onAutomationCreateView(WebKitAutomationSession*, gpointer self);
+  static void onProbeFinished(GObject*, GAsyncResult*, gpointer self);
+  static void onStorageFetched(GObject*, GAsyncResult*, gpointer self);
+
+  Options options_;
+  GObjectPtr<WebKitWebContext> context_;
+  GtkWidget* window_ = nullptr;   // owned by GTK as a toplevel; destroyed in the destructor
+  WebKitWebView* view_ = nullptr;  // owned by window_
+  GObjectPtr<GCancellable> cancellable_;
+  std::vector<SignalConnection> connections_;
+  SignalConnection firstPaint_;
+  bool loadedOnce_ = false;
+  bool viewHandedToAutomation_ = false;
+  std::string appLoad_;
+  SourceHandle appLoadSource_;
+
+  std::vector<std::function<void()>> flushWaiters_;
+  SourceHandle flushDelay_;
+  SourceHandle flushDeadline_;
+};
+
+}  // namespace vantor

@@ -1,0 +1,60 @@
+// The tray as a status-notifier host sees it: the item, its two-entry menu, and what the entries do.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace vantor::test {
+namespace {
+
+std::vector<std::string> labels(const std::vector<FakeTrayHost::MenuEntry>& menu) {
+  std::vector<std::string> result;
+  for (const auto& entry : menu) result.push_back(entry.label);
+  return result;
+}
+
+TEST(Tray, RegistersItsItemWithTheTwoEntriesInOrder) {
+  FakeTrayHost host;
+  TempHome home;
+  Process app(home, {});
+  ASSERT_TRUE(host.waitForItem()) << "the tray item never registered\n" << app.errors();
+  EXPECT_EQ(host.itemStringProperty("Id"), "main-tray");
+  EXPECT_EQ(host.itemStringProperty("Title"), "Вантор");
+  EXPECT_EQ(host.itemStringProperty("Status"), "Active");
+  std::vector<std::string> got;
+  waitUntil([&] { return (got = labels(host.menu())).size() == 2; }, 10s);
+  EXPECT_EQ(got, (std::vector<std::string>{"Открыть Вантор", "Выйти"}));
+}
+
+TEST(Tray, ShowRevealsTheHiddenWindowAndQuitEndsWithZeroAndFreesTheName) {
+  FakeTrayHost host;
+  TempHome home;
+  auto app = std::make_unique<Process>(home, LaunchOptions{});
+  XDisplay x;
+  auto window = x.waitForWindow(kTitle);
+  ASSERT_TRUE(window) << app->errors();
+  ASSERT_TRUE(host.waitForItem()) << app->errors();
+  ASSERT_TRUE(waitUntil([] { return nameHasOwner(kBusName); }, 10s));
+
+  x.requestClose(*window);
+  ASSERT_TRUE(waitUntil([&] { return !x.isViewable(*window); }, 10s));
+  ASSERT_TRUE(host.click("Открыть Вантор"));
+  EXPECT_TRUE(waitUntil([&] { return x.isViewable(*window); }, 10s)) << "\"show\" did not reveal the window";
+
+  // "show" on a visible window changes nothing about its visibility.
+  ASSERT_TRUE(host.click("Открыть Вантор"));
+  pump(500ms);
+  EXPECT_TRUE(x.isViewable(*window));
+
+  ASSERT_TRUE(host.click("Выйти"));
+  EXPECT_EQ(app->waitExit(20s), std::make_optional(0)) << app->errors();
+  EXPECT_FALSE(nameHasOwner(kBusName)) << "the single-instance name outlived the program";
+
+  // The next launch is the first instance again: it owns the name and shows its own window.
+  Process next(home, {});
+  EXPECT_TRUE(x.waitForWindow(kTitle)) << next.errors();
+  EXPECT_TRUE(waitUntil([] { return nameHasOwner(kBusName); }, 10s));
+  EXPECT_TRUE(next.running());
+}
+
+}  // namespace
+}  // namespace vantor::test
