@@ -12,7 +12,12 @@ for (const file of readdirSync(dir)) {
   if (file.endsWith('.json')) {
     const report = JSON.parse(text)
     passed += report.numPassedTests ?? 0
-    failed += (report.numFailedTests ?? 0) + (report.numRuntimeErrorTestSuites ?? 0)
+    failed += report.numFailedTests ?? 0
+    // A file that fails before its tests run (a crash in set-up) fails no test, but is a failure.
+    for (const file of report.testResults ?? []) {
+      const anyFailedTest = (file.assertionResults ?? []).some((t) => t.status === 'failed')
+      if (file.status === 'failed' && !anyFailedTest) failed++
+    }
     skipped += (report.numPendingTests ?? 0) + (report.numTodoTests ?? 0)
   } else if (file.endsWith('.xml')) {
     for (const match of text.matchAll(/<testcase\b[^>]*?(\/>|>([\s\S]*?)<\/testcase>)/g)) {
