@@ -11,6 +11,9 @@ import { persistencePlugin } from './stores/persistence'
 import { installWidgets } from './ui/widgets'
 import { startNotifications } from '@/notifications/startup'
 import './stores/session'
+// Registers the library stores with the session end, so that a sign-out clears them even when
+// the library was not opened since the client started.
+import '@/library/stores'
 import './styles/fonts.css'
 import './styles/base.css'
 

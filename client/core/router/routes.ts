@@ -14,6 +14,7 @@ const pages: Record<string, Loader> = {
   'account-auth': () => import('../pages/SignInPage.vue'),
   'auth-callback': () => import('../pages/AuthCallbackPage.vue'),
   'user-dashboard': () => import('../pages/DashboardPlaceholder.vue'),
+  'user-library': () => import('@/library/pages/LibraryPage.vue'),
   '404': () => import('../pages/NotFoundPage.vue'),
   slug: () => import('../pages/SlugPage.vue'),
   ...gamePages,

@@ -1,0 +1,116 @@
+import { computed, onBeforeUnmount, onMounted, ref, toValue, watch, type MaybeRefOrGetter, type Ref } from 'vue'
+
+const SCROLL_REST_MS = 150
+
+export interface GridGeometry {
+  /** The narrowest a column may be, for a grid of the given width. */
+  minColumnWidth: (containerWidth: number) => number
+  /** Rows are as high as a card of the given width. */
+  rowHeight: (columnWidth: number) => number
+  gap: number
+  /** Rows are kept rendered this far above and below the viewport. */
+  overscanPx: number
+}
+
+/**
+ * The rows of a grid of equal cards that are near the viewport. Only those are rendered, so a grid
+ * that has grown to thousands of cards costs no more to scroll or to re-filter than the first
+ * screen. Until the grid has been measured (or where nothing is laid out) every card is.
+ */
+export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRefOrGetter<number>, geometry: GridGeometry) {
+  const width = ref(0)
+  const viewTop = ref(0)
+  const viewBottom = ref(0)
+  const viewportHeight = ref(0)
+  const { gap } = geometry
+
+  const columns = computed(() => {
+    if (width.value <= 0) return 0
+    const min = geometry.minColumnWidth(width.value)
+    return Math.max(1, Math.floor((width.value + gap) / (min + gap)))
+  })
+  const rowHeight = computed(() =>
+    columns.value ? geometry.rowHeight((width.value - gap * (columns.value - 1)) / columns.value) : null,
+  )
+  const pitch = computed(() => (rowHeight.value ?? 0) + gap)
+  const rows = computed(() => (columns.value ? Math.ceil(toValue(total) / columns.value) : 0))
+  const firstRow = computed(() =>
+    columns.value ? clamp(Math.floor((viewTop.value - geometry.overscanPx) / pitch.value), 0, rows.value) : 0,
+  )
+  const endRow = computed(() =>
+    columns.value ? clamp(Math.ceil((viewBottom.value + geometry.overscanPx) / pitch.value), firstRow.value, rows.value) : 0,
+  )
+
+  const start = computed(() => (columns.value ? firstRow.value * columns.value : 0))
+  const end = computed(() => (columns.value ? Math.min(toValue(total), endRow.value * columns.value) : toValue(total)))
+  const offset = computed(() => firstRow.value * pitch.value)
+  const height = computed(() => (columns.value && rows.value ? rows.value * pitch.value - gap : null))
+  /**
+   * More cards than the window can ever hold at this size: slots numbered modulo this never repeat
+   * within one window, so a card leaving it can be reused for one entering.
+   */
+  const slots = computed(() =>
+    columns.value ? columns.value * (Math.ceil((viewportHeight.value + 2 * geometry.overscanPx) / pitch.value) + 2) : 0,
+  )
+
+  function measure() {
+    const el = container.value
+    if (!el) return
+    width.value = el.clientWidth
+    const top = el.getBoundingClientRect().top
+    viewTop.value = -top
+    viewBottom.value = window.innerHeight - top
+    viewportHeight.value = window.innerHeight
+  }
+
+  // Scrolling until it has rested for a moment: cards that only fly past need not load their pictures.
+  const scrolling = ref(false)
+  let restTimer: ReturnType<typeof setTimeout> | undefined
+  function onScrollEvent() {
+    scrolling.value = true
+    clearTimeout(restTimer)
+    restTimer = setTimeout(() => (scrolling.value = false), SCROLL_REST_MS)
+    onScroll()
+  }
+
+  let frame = 0
+  function onScroll() {
+    if (frame) return
+    frame = requestAnimationFrame(() => {
+      frame = 0
+      measure()
+    })
+  }
+
+  let resizeObserver: ResizeObserver | null = null
+  onMounted(() => {
+    measure()
+    // Any scrolling element may move the grid, so scrolls are caught on their way down.
+    window.addEventListener('scroll', onScrollEvent, { capture: true, passive: true })
+    window.addEventListener('resize', onScroll, { passive: true })
+    if (typeof ResizeObserver !== 'undefined' && container.value) {
+      resizeObserver = new ResizeObserver(onScroll)
+      resizeObserver.observe(container.value)
+    }
+  })
+  watch(container, (el) => {
+    resizeObserver?.disconnect()
+    if (el) {
+      resizeObserver?.observe(el)
+      measure()
+    }
+  })
+  onBeforeUnmount(() => {
+    window.removeEventListener('scroll', onScrollEvent, { capture: true })
+    window.removeEventListener('resize', onScroll)
+    resizeObserver?.disconnect()
+    clearTimeout(restTimer)
+    if (frame) cancelAnimationFrame(frame)
+  })
+
+  return { columns, rowHeight, start, end, offset, height, slots, scrolling, measure }
+}
+
+function clamp(value: number, low: number, high: number): number {
+  return Math.min(Math.max(value, low), high)
+}

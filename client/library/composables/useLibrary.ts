@@ -1,0 +1,127 @@
+// The library page's data: the user record, then the library from the device's cache or from the
+// service, and the filtered, sorted list the grid shows.
+import { computed, markRaw, ref, shallowRef, toRaw } from 'vue'
+import { accountEndpoints, errorText, useAccountApi, type ApiError } from '@/core/api'
+import { currentToken } from '@/core/stores/auth'
+import { filterLibrary, type LibraryFilter } from '../list/filterLibrary'
+import { sortLibrary, type SortKey } from '../list/sortLibrary'
+import { useGamePreferencesStore } from '../stores/gamePreferences'
+import { useGamesStore } from '../stores/games'
+import type { LibraryEntry, LibraryUser } from '../types'
+import { linkedPlatforms } from '../values/platforms'
+
+export const USER_LOAD_FAILED = 'Не удалось загрузить данные профиля'
+
+/** "Обновлены {N} часов назад" for the last platform sync; empty without one. */
+export function syncDescription(lastSync: unknown, now = Date.now()): string {
+  if (typeof lastSync !== 'string' || lastSync === '') return ''
+  const time = Date.parse(lastSync)
+  if (!Number.isFinite(time)) return ''
+  const hours = Math.max(0, Math.floor((now - time) / 3_600_000))
+  return `Обновлены ${hours} часов назад`
+}
+
+/** Work that can wait until the page has drawn its first screen and has nothing else to do. */
+function whenIdle(run: () => void) {
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(run, { timeout: 2000 })
+  else setTimeout(run, 200)
+}
+
+/** Cached entries with the device's favourite and hidden flags, which win over the cached copy. */
+function withDeviceFlags(entries: LibraryEntry[], isFavorite: (id: number) => boolean, isHidden: (id: number) => boolean) {
+  for (const entry of entries) {
+    if (!entry.game_configs || typeof entry.game_configs !== 'object') entry.game_configs = {}
+    entry.game_configs.game_favorite = isFavorite(entry.game_id)
+    entry.game_configs.game_hidden = isHidden(entry.game_id)
+  }
+  return entries
+}
+
+export interface UseLibraryOptions {
+  filter: LibraryFilter
+  sortKey: () => SortKey
+  /** Called whenever the list is loaded anew, so the grid starts from its first step. */
+  onReload: () => void
+}
+
+export function useLibrary(options: UseLibraryOptions) {
+  const games = useGamesStore()
+  const prefs = useGamePreferencesStore()
+
+  const user = shallowRef<LibraryUser | null>(null)
+  // The page opens by loading the user record: no empty-library card before anything is known.
+  const userPending = ref(true)
+  const userError = shallowRef<string | null>(null)
+  const loading = ref(false)
+  const entries = shallowRef<readonly LibraryEntry[]>([])
+
+  const linked = computed(() => linkedPlatforms(user.value))
+  const description = computed(() => syncDescription(user.value?.last_sync_time))
+
+  // The sets themselves, not the store's actions: these are asked once per card and entry.
+  const isFavorite = (id: number) => prefs.favoriteSet.has(id)
+  const isHidden = (id: number) => prefs.hiddenSet.has(id)
+
+  // Reads the preference sets, so a change of favourites or hidden games re-sorts and re-filters.
+  // They are read once per run: thousands of entries are checked against them.
+  const shown = computed(() => {
+    const hidden = prefs.hiddenSet
+    const favourites = prefs.favoriteSet
+    const list = filterLibrary(entries.value, options.filter, (id) => hidden.has(id))
+    return sortLibrary(list, options.sortKey(), (id) => favourites.has(id))
+  })
+
+  function show(list: LibraryEntry[]) {
+    entries.value = markRaw(list)
+    options.onReload()
+  }
+
+  function loadFromCache() {
+    console.log('📦 Загрузка библиотеки из кеша')
+    show(withDeviceFlags(toRaw(games.library), isFavorite, isHidden))
+  }
+
+  async function loadFromService(record: LibraryUser) {
+    console.log('🔄 Загрузка библиотеки с сервера')
+    loading.value = true
+    const sentWith = currentToken()
+    const { data, error } = await useAccountApi<LibraryEntry[]>(accountEndpoints.userGames)
+    loading.value = false
+    // An answer that arrives after the session changed hands belongs to nobody here.
+    if (currentToken() !== sentWith) return
+    if (error.value || !Array.isArray(data.value)) {
+      console.warn('Failed to load the library', error.value ?? 'the answer is not a list')
+      return
+    }
+    const list = data.value
+    prefs.syncFromLibrary(list, record.id)
+    show(list)
+    // Writing the saved copy of a big library takes a while: the first screen of cards comes first.
+    whenIdle(() => {
+      if (currentToken() === sentWith) games.setLibrary(list, record.last_sync_time ?? null, record.id)
+    })
+  }
+
+  async function open() {
+    userPending.value = true
+    userError.value = null
+    const sentWith = currentToken()
+    const { data, error } = await useAccountApi<LibraryUser>(accountEndpoints.user)
+    userPending.value = false
+    if (currentToken() !== sentWith) return
+    if (error.value || !data.value || typeof data.value !== 'object') {
+      console.warn('Failed to load the user record for the library', error.value)
+      userError.value = errorText(error.value as ApiError | null, USER_LOAD_FAILED)
+      return
+    }
+    const record = data.value
+    user.value = record
+    options.filter.platforms = linkedPlatforms(record)
+    if (typeof record.id === 'number') prefs.claimFor(record.id)
+
+    if (games.isCacheValid(record.last_sync_time ?? null, record.id)) loadFromCache()
+    else await loadFromService(record)
+  }
+
+  return { user, userPending, userError, loading, entries, shown, linked, description, isFavorite, isHidden, open }
+}
