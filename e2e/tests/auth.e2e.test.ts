@@ -66,7 +66,8 @@ describe('sign-in against the local service', () => {
     await page.goto(service.webBase + '/user/library')
     await page.waitForURL(/\/account\/auth/)
     expect(page.url()).toBe(`${service.webBase}/account/auth?returnUrl=%2Fuser%2Flibrary`)
-    await expect(page.getByRole('heading', { name: 'Войти в Вантор' }).isVisible()).resolves.toBe(true)
+    // The sign-in page is loaded on demand: wait for it rather than reading its state once.
+    await page.getByRole('heading', { name: 'Войти в Вантор' }).waitFor({ state: 'visible' })
     await page.context().close()
   })
 
