@@ -49,5 +49,9 @@ test: build
 bench: build
 	@bench/run
 
+# The release .deb and its signed feed entry in build/package/ (settings: scripts/package).
+package: client
+	@JOBS=$(JOBS) scripts/package
+
 clean:
 	rm -rf $(BUILD)

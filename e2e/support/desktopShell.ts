@@ -1,14 +1,16 @@
 // The real desktop shell driven by WebKitWebDriver: the test build of the program (automation
 // compiled in) on a private Xvfb display and session bus, with a fresh home. The WebDriver
 // session's browsing context is the shell's own main window.
-import { spawn, type ChildProcess } from 'node:child_process'
-import { existsSync, mkdtempSync, rmSync } from 'node:fs'
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process'
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs'
 import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import path from 'node:path'
 import { repoRoot } from './service.js'
 
-export const automationProgram = path.join(repoRoot, 'build', 'shell', 'test-bin', 'vantor-desktop-automation')
+// VANTOR_E2E_SHELL_PROGRAM runs the tests against another build of the test program.
+export const automationProgram =
+  process.env.VANTOR_E2E_SHELL_PROGRAM ?? path.join(repoRoot, 'build', 'shell', 'test-bin', 'vantor-desktop-automation')
 export const WEBDRIVER = '/usr/bin/WebKitWebDriver'
 const withDisplay = path.join(repoRoot, 'scripts', 'with-display')
 
@@ -38,7 +40,28 @@ export interface ShellSession {
   text(element: string): Promise<string>
   waitForUrl(predicate: (url: string) => boolean, timeoutMs?: number): Promise<string>
   output(): string
+  /**
+   * Saves the private X display as a PNG, as the user would see it. (WebDriver's own screenshot
+   * waits for the next frame, which a page at rest under Xvfb never draws.)
+   */
+  screenshot(file: string): void
   close(): Promise<void>
+}
+
+// The display the session's processes run on, with its access key: xvfb-run chose both for them.
+function displayOf(home: string): { DISPLAY: string; XAUTHORITY?: string } {
+  for (const pid of readdirSync('/proc')) {
+    if (!/^\d+$/.test(pid)) continue
+    try {
+      const env = readFileSync(`/proc/${pid}/environ`, 'latin1').split('\0')
+      const value = (name: string) => env.find((entry) => entry.startsWith(`${name}=`))?.slice(name.length + 1)
+      const display = value('DISPLAY')
+      if (display && env.includes(`HOME=${home}`)) return { DISPLAY: display, XAUTHORITY: value('XAUTHORITY') }
+    } catch {
+      // gone, or not ours to read
+    }
+  }
+  throw new Error('the shell session has no X display')
 }
 
 async function until<T>(what: string, timeoutMs: number, attempt: () => Promise<T | undefined>): Promise<T> {
@@ -56,7 +79,12 @@ async function until<T>(what: string, timeoutMs: number, attempt: () => Promise<
   throw new Error(`timed out waiting for ${what}${last ? `: ${String(last)}` : ''}`)
 }
 
-export async function startShell(): Promise<ShellSession> {
+export interface StartShellOptions {
+  /** Extra environment for the driver and the program it starts. */
+  env?: Record<string, string>
+}
+
+export async function startShell(options: StartShellOptions = {}): Promise<ShellSession> {
   for (const needed of [automationProgram, WEBDRIVER]) {
     if (!existsSync(needed)) throw new Error(`${needed} is missing: build the shell (make build) and run scripts/bootstrap.`)
   }
@@ -73,6 +101,7 @@ export async function startShell(): Promise<ShellSession> {
       XDG_DATA_HOME: path.join(home, 'data'),
       XDG_CACHE_HOME: path.join(home, 'cache'),
       XDG_CONFIG_HOME: path.join(home, 'config'),
+      ...options.env,
     },
   })
   driver.stdout!.on('data', (d) => (output += d))
@@ -136,6 +165,12 @@ export async function startShell(): Promise<ShellSession> {
           return predicate(url) ? url : undefined
         }),
       output: () => output,
+      screenshot: (file) => {
+        execFileSync('/usr/bin/import', ['-window', 'root', file], {
+          env: { ...process.env, ...displayOf(home) },
+          stdio: ['ignore', 'ignore', 'pipe'],
+        })
+      },
       close: async () => {
         try {
           await command('DELETE', '')

@@ -3,6 +3,7 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <pthread.h>
+#include <spawn.h>
 
 #include <csignal>
 #include <cstdio>
@@ -11,10 +12,16 @@
 #include <optional>
 
 #include "automation.h"
+#include "bridge.h"
+#include "bridge_operations.h"
 #include "identity.h"
 #include "log.h"
+#include "notifier.h"
 #include "single_instance.h"
 #include "tray.h"
+#include "updater.h"
+
+extern char** environ;
 
 namespace vantor {
 namespace {
@@ -34,10 +41,10 @@ bool logStarted = false;
 }
 
 // The facilities, initialised in this order when the application is built and told about the
-// end in the same order. Updater, process and notification facilities take their places between
-// the single instance and the log.
-enum class Facility { SingleInstance, Log };
-constexpr Facility kFacilityOrder[] = {Facility::SingleInstance, Facility::Log};
+// end in the same order.
+enum class Facility { SingleInstance, Updater, Process, Notification, Log };
+constexpr Facility kFacilityOrder[] = {Facility::SingleInstance, Facility::Updater, Facility::Process,
+                                       Facility::Notification, Facility::Log};
 
 // Start-up step 4: the context is made on a thread of its own with an 8 MiB stack, which the main
 // thread waits for; the thread does nothing else.
@@ -84,6 +91,21 @@ gboolean onQuitSignal(gpointer app) {
   return G_SOURCE_CONTINUE;
 }
 
+// The new copy is on its own from here: this process ends right after.
+bool startAgain(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> argvText{program.string()};
+  argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& arg : argvText) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (const int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ); error != 0) {
+    std::fprintf(stderr, "Could not start %s again: %s\n", program.c_str(), std::strerror(error));
+    return false;
+  }
+  return true;
+}
+
 void showRevealRequests(Window& window) {
   window.show();
   window.unminimize();
@@ -125,6 +147,12 @@ void App::quit(int code) {
   } else {
     endLoop();
   }
+}
+
+void App::restart() {
+  if (quitting_) return;
+  restartRequested_ = true;
+  quit(0);
 }
 
 void revealMainWindow(App& app) {
@@ -201,6 +229,16 @@ void createMainWindow(App& app) {
   options.automation = automationRequested(ownCommandLine());
   options.probeScript = testProbeScript();
   options.onEvent = onMainWindowEvent;
+  options.beforeFirstLoad = [&app](Window& window) {
+    auto bridge = bridge::Bridge::attach(window.webView(), window.label());
+    bridge::addResourceOperations(*bridge);
+    bridge::addUpdaterOperations(*bridge, app.updater_);
+    bridge::addNotificationOperations(*bridge, app.notifier_);
+    bridge::addProcessOperations(*bridge, {[&app](int code) { app.quit(code); }, [&app] { app.restart(); }});
+    bridge::addAppQueries(*bridge, app.updater_->config().installation.kind);
+    bridge::addWindowQueries(*bridge, window.gtkWindow(), window.webView());
+    app.bridge_ = std::move(bridge);
+  };
   auto buildTray = [](gpointer data) -> gboolean {
     auto& app = *static_cast<App*>(data);
     app.traySchedule_.finished();
@@ -242,12 +280,34 @@ void run() {
         app.singleInstance_ = std::move(instance.value());
         break;
       }
+      case Facility::Updater:
+        app.updater_ = std::make_shared<const updater::Updater>(updater::startupConfig());
+        break;
+      case Facility::Process: {
+        // A single-file image is started again through the image, not the file mounted from it.
+        const install::Installation& installation = app.updater_->config().installation;
+        std::error_code ignored;
+        app.ownProgram_ = installation.kind == install::Kind::AppImage
+                              ? installation.image
+                              : std::filesystem::read_symlink("/proc/self/exe", ignored);
+        const std::vector<std::string> commandLine = ownCommandLine();
+        if (!commandLine.empty()) app.ownArguments_.assign(commandLine.begin() + 1, commandLine.end());
+        break;
+      }
+      case Facility::Notification:
+        app.notifier_ = std::make_shared<const notifier::Notifier>(app.context_.icon, notifier::defaultIconFile());
+        break;
       case Facility::Log: {
         log::Settings settings;
         settings.directory = log::defaultDirectory();
         if (auto error = log::start(settings)) stop(*error);
         logStarted = true;
         log::info(kTarget, std::string(identity::kProductName) + " " + std::string(identity::kVersion) + " starting");
+        {
+          const std::string_view kind = install::kindName(app.updater_->config().installation.kind);
+          log::info(kTarget, "Installation kind: " + (kind.empty() ? std::string("unknown (updates cannot be installed)")
+                                                                  : std::string(kind)));
+        }
         if (app.singleInstance_->role() == SingleInstance::Role::Unprotected)
           log::warn(kTarget, "Running without single-instance protection: " + app.singleInstance_->unprotectedReason());
         break;
@@ -286,6 +346,12 @@ void run() {
       case Facility::SingleInstance:
         app.singleInstance_->release();
         break;
+      case Facility::Updater:  // a download still running ends with the process
+      case Facility::Notification:
+        break;
+      case Facility::Process:
+        if (app.restartRequested_) log::info(kTarget, "Restarting " + app.ownProgram_.string());
+        break;
       case Facility::Log:
         log::info(kTarget, "Exiting with code " + std::to_string(app.exitCode_));
         log::stop();
@@ -293,6 +359,7 @@ void run() {
     }
   }
   std::fflush(stdout);
+  if (app.restartRequested_ && !startAgain(app.ownProgram_, app.ownArguments_)) std::exit(kFailureExitCode);
   std::exit(app.exitCode_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program: start-up in its fixed order, the callbacks of the window, the tray and the single
 // instance, and the way out.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,15 @@ namespace vantor {
 class SingleInstance;
 class Tray;
 class App;
+namespace bridge {
+class Bridge;
+}
+namespace notifier {
+class Notifier;
+}
+namespace updater {
+class Updater;
+}
 
 // The whole program; ends the process (0 after "quit", 101 on a start-up failure).
 [[noreturn]] void run();
@@ -42,6 +52,8 @@ class App {
   // The orderly way out: the window is hidden, the web view's storage reaches the disk, then the
   // event loop ends and every facility is told; `run` exits with `code`.
   void quit(int code);
+  // The same way out, then the program file is started again with the same arguments.
+  void restart();
 
  private:
   friend void run();
@@ -51,7 +63,16 @@ class App {
 
   AppContext context_;
   std::unique_ptr<SingleInstance> singleInstance_;
+  std::shared_ptr<const updater::Updater> updater_;
+  std::shared_ptr<const notifier::Notifier> notifier_;
+  // What a restart starts again: the program file (the image for a single-file image) and the
+  // arguments this copy was started with.
+  std::filesystem::path ownProgram_;
+  std::vector<std::string> ownArguments_;
+  bool restartRequested_ = false;
   std::unique_ptr<Window> mainWindow_;
+  // After the window: it goes first, while the web view it serves still exists.
+  std::shared_ptr<bridge::Bridge> bridge_;
   std::unique_ptr<Tray> tray_;
   bool traySetUp_ = false;
   SourceHandle traySchedule_;

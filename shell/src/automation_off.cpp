@@ -8,4 +8,6 @@ bool automationRequested(std::span<const std::string>) { return false; }
 
 std::optional<std::string> testProbeScript() { return std::nullopt; }
 
+TestUpdaterOverrides testUpdaterOverrides() { return {}; }
+
 }  // namespace vantor

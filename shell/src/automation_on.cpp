@@ -13,10 +13,19 @@ bool automationRequested(std::span<const std::string> commandLine) {
          std::find(commandLine.begin(), commandLine.end(), "--automation") != commandLine.end();
 }
 
-std::optional<std::string> testProbeScript() {
-  const char* script = std::getenv("VANTOR_TEST_PROBE_SCRIPT");
-  if (!script || !*script) return std::nullopt;
-  return std::string(script);
+namespace {
+std::optional<std::string> variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+}  // namespace
+
+std::optional<std::string> testProbeScript() { return variable("VANTOR_TEST_PROBE_SCRIPT"); }
+
+TestUpdaterOverrides testUpdaterOverrides() {
+  return {variable("VANTOR_TEST_UPDATE_ENDPOINT"), variable("VANTOR_TEST_UPDATE_PUBKEY"),
+          variable("VANTOR_TEST_TRUSTED_CA")};
 }
 
 }  // namespace vantor

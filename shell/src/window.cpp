@@ -139,6 +139,7 @@ void Window::build() {
   connections_.push_back(connectSignal(view_, "create", onCreate, this));
   connections_.push_back(connectSignal(view_, "web-process-terminated", onWebProcessTerminated, this));
 
+  if (options_.beforeFirstLoad) options_.beforeFirstLoad(*this);
   webkit_web_view_load_uri(view_, config.url.c_str());
   gtk_widget_show_all(window_);
   gtk_window_present(window);

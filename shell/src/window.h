@@ -54,6 +54,9 @@ class Window {
     EventHandler onEvent;
     // Runs once, on the first frame drawn after the entry page finished loading.
     std::function<void()> onFirstPaint;
+    // Runs once the web view exists, before it loads anything: the bridge attaches here, so its
+    // scripts are in the very first page.
+    std::function<void(Window&)> beforeFirstLoad;
   };
 
   // Creates, shows and focuses the window and starts loading the entry page.

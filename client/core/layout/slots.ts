@@ -8,5 +8,5 @@ export const layoutSlots: { globalSearch: Loader | null; updateBanner: Loader | 
   // The catalogue's search box in the navigation bar's header.
   globalSearch: () => import('@/games/search/GlobalSearch.vue'),
   // The desktop update banner above every page.
-  updateBanner: null,
+  updateBanner: () => import('../updater/DesktopUpdaterBanner.vue'),
 }

@@ -1,0 +1,42 @@
+#pragma once
+// The operations behind the bridge's commands, one group per facility. Each decodes its argument
+// record first (a failure names the argument), then answers; network and installation work runs
+// on background tasks and answers on the event loop.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+
+#include "bridge.h"
+#include "install.h"
+#include "notifier.h"
+#include "updater.h"
+
+namespace vantor::bridge {
+
+// resources.closeResource
+void addResourceOperations(Bridge& bridge);
+
+// updater.checkUpdate, downloadUpdate, installDownloadedUpdate, downloadAndInstallUpdate. The
+// found update and downloaded packages are resources of the window.
+void addUpdaterOperations(Bridge& bridge, std::shared_ptr<const updater::Updater> updater);
+
+// notification.notify, notificationPermissionGranted, requestNotificationPermission.
+void addNotificationOperations(Bridge& bridge, std::shared_ptr<const notifier::Notifier> notifier);
+
+// process.exitApp and process.restartApp; neither answers, the program ends.
+struct ProcessControl {
+  std::function<void(int code)> exit;
+  std::function<void()> restart;
+};
+void addProcessOperations(Bridge& bridge, ProcessControl control);
+
+// The read-only app queries: version, identifier, bundle type, runtime version, several windows.
+void addAppQueries(Bridge& bridge, install::Kind installationKind);
+
+// The window and web view queries the permission list grants (and the title bar's maximise
+// toggle). The window and view must outlive the bridge.
+void addWindowQueries(Bridge& bridge, GtkWindow* window, WebKitWebView* view);
+
+}  // namespace vantor::bridge
