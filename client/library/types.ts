@@ -3,7 +3,7 @@
 export type FinishPlan = 'finish_not_set' | 'finish_will' | 'finish_not' | 'finish_success'
 export type PlatinumPlan = 'platinum_not_set' | 'platinum_will' | 'platinum_not' | 'platinum_success'
 export type RatingValue = 'rating_not_set' | 'rating_bad' | 'rating_ok' | 'rating_good' | 'rating_great' | 'rating_top'
-export type PlatformName = 'Steam' | 'PlayStation' | 'Xbox'
+export type { PlatformName } from '@/core/platforms'
 
 /** The user's own settings for a game; the service may leave any of them out. */
 export interface GameConfigs {

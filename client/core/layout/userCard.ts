@@ -1,5 +1,7 @@
 // What the navigation bar's mini card shows of the user record.
 import { buildImageUrl } from '../configs'
+import { countOf } from '../format'
+import type { PlatformName } from '../platforms'
 import type { UserRecord } from '../stores/user'
 
 export type CardTier = 'gold' | 'silver' | 'regular'
@@ -10,16 +12,11 @@ export interface CardCounter {
 }
 
 export interface PlatformLevel {
-  platform: 'PlayStation' | 'Steam' | 'Xbox'
+  platform: PlatformName
   text: string
 }
 
 const AVATAR_FIELDS = ['avatar', 'avatar_url', 'xbox_img', 'ps_img', 'steam_img'] as const
-
-function numberOf(value: unknown): number {
-  const n = typeof value === 'number' ? value : typeof value === 'string' && value.trim() !== '' ? Number(value) : NaN
-  return Number.isFinite(n) ? n : 0
-}
 
 function configsOf(user: UserRecord): Record<string, unknown> | null {
   const c = user.user_configs
@@ -42,17 +39,17 @@ export function initialOf(user: UserRecord): string {
 /** The level badge, or null when the record has no configs at all. */
 export function levelOf(user: UserRecord): number | null {
   const c = configsOf(user)
-  return c ? numberOf(c.vantor_level) : null
+  return c ? countOf(c.vantor_level) : null
 }
 
 export function countersOf(user: UserRecord): CardCounter[] {
   const c = configsOf(user)
   if (!c) return []
   return [
-    { label: 'Сыграно', value: numberOf(c.games_played) },
-    { label: 'Завершено', value: numberOf(c.games_finished) },
-    { label: 'Идеально', value: numberOf(c.games_platinum) },
-    { label: 'Совершенно', value: numberOf(c.games_perfect) },
+    { label: 'Сыграно', value: countOf(c.games_played) },
+    { label: 'Завершено', value: countOf(c.games_finished) },
+    { label: 'Идеально', value: countOf(c.games_platinum) },
+    { label: 'Совершенно', value: countOf(c.games_perfect) },
   ]
 }
 
@@ -65,9 +62,9 @@ export function platformLevelsOf(user: UserRecord): PlatformLevel[] {
   const c = configsOf(user)
   if (!c) return []
   const levels: PlatformLevel[] = []
-  const ps = numberOf(c.ps_level)
-  const steam = numberOf(c.steam_level)
-  const xbox = numberOf(c.xbox_level)
+  const ps = countOf(c.ps_level)
+  const steam = countOf(c.steam_level)
+  const xbox = countOf(c.xbox_level)
   if (ps) levels.push({ platform: 'PlayStation', text: String(ps) })
   if (steam) levels.push({ platform: 'Steam', text: String(steam) })
   if (xbox) levels.push({ platform: 'Xbox', text: formatXboxLevel(xbox) })

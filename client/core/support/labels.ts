@@ -1,3 +1,5 @@
+import { dayMonth, timeOfDay, toDate } from '../format'
+
 export interface Choice {
   value: string
   label: string
@@ -29,12 +31,8 @@ export function statusTag(value: string): { label: string; severity: TagSeverity
   return STATUSES[value] ?? { label: value, severity: 'info' }
 }
 
-const two = (n: number) => String(n).padStart(2, '0')
-
 /** "dd.mm hh:mm" in local time; an unreadable time gives an empty text. */
 export function shortTime(value: string | null | undefined): string {
-  if (!value) return ''
-  const d = new Date(value)
-  if (Number.isNaN(d.getTime())) return ''
-  return `${two(d.getDate())}.${two(d.getMonth() + 1)} ${two(d.getHours())}:${two(d.getMinutes())}`
+  const date = toDate(value)
+  return date ? `${dayMonth(date)} ${timeOfDay(date)}` : ''
 }

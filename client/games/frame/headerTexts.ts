@@ -1,3 +1,5 @@
+import { formatNumber } from '@/core/format'
+import { platformIcon } from '@/core/platforms'
 import type { SupportPrefill } from '@/core/stores/support'
 import type { GameHeaderRecord, GameRecord } from '../model/types'
 
@@ -44,22 +46,16 @@ export function headerFacts(header: GameHeaderRecord | null): HeaderFact[] {
     facts.push({ key: 'hours', text: `≈ ${header.main_completion_hours} ч. на прохождение`, icon: 'fa-hourglass-half' })
   }
   if (hasValue(header.players_last_week)) {
-    facts.push({ key: 'players', text: `${header.players_last_week} чел играют`, icon: 'fa-user-clock' })
+    facts.push({ key: 'players', text: `${formatNumber(header.players_last_week)} чел играют`, icon: 'fa-user-clock' })
   }
   if (typeof header.finish_success_count === 'number' && header.finish_success_count > 0) {
-    facts.push({ key: 'finished', text: `${header.finish_success_count} чел прошли`, icon: 'fa-flag-checkered' })
+    facts.push({ key: 'finished', text: `${formatNumber(header.finish_success_count)} чел прошли`, icon: 'fa-flag-checkered' })
   }
   return facts
-}
-
-const PLATFORM_ICONS: Record<string, string> = {
-  Steam: 'fa-steam',
-  Xbox: 'fa-xbox',
-  PlayStation: 'fa-playstation',
 }
 
 export function platformAchievements(header: GameHeaderRecord | null): { platform: string; count: number; icon: string | null }[] {
   const counts = header?.platform_achievements
   if (!counts || typeof counts !== 'object') return []
-  return Object.entries(counts).map(([platform, count]) => ({ platform, count, icon: PLATFORM_ICONS[platform] ?? null }))
+  return Object.entries(counts).map(([platform, count]) => ({ platform, count, icon: platformIcon(platform, null) }))
 }

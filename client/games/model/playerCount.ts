@@ -1,4 +1,5 @@
 // The short texts under a game card.
+import { countText, HOURS, OF_PLAYERS, PLAYERS, RATINGS } from '@/core/format'
 import type { CollectionItem } from './types'
 
 export type CollectionKey = 'recent' | 'top' | 'hours' | 'rating'
@@ -7,11 +8,11 @@ function present(value: unknown): value is number {
   return typeof value === 'number' && Number.isFinite(value)
 }
 
-/** "1.5K игроков" above a thousand, "{n} игроков" up to it, nothing for no players. */
+/** "1.5K игроков" above a thousand, "{n} игроков" (the noun agreeing with n) up to it, nothing for no players. */
 export function playerCountText(count: number | null | undefined): string {
   if (!present(count) || count === 0) return ''
   if (count > 1000) return `${(count / 1000).toFixed(1)}K игроков`
-  return `${count} игроков`
+  return countText(count, PLAYERS)
 }
 
 /** The card's meta line in a collection; empty when the item lacks what the collection shows. */
@@ -24,10 +25,10 @@ export function collectionMetaLine(key: CollectionKey, item: CollectionItem): st
     }
     case 'hours':
       if (present(item.total_hours) && present(item.total_players)) {
-        return `${item.total_hours} часов у ${item.total_players} игроков`
+        return `${countText(item.total_hours, HOURS)} у ${countText(item.total_players, OF_PLAYERS)}`
       }
-      return present(item.total_hours) ? `${item.total_hours} часов наиграно` : ''
+      return present(item.total_hours) ? `${countText(item.total_hours, HOURS)} наиграно` : ''
     case 'rating':
-      return present(item.total_ratings) ? `${item.total_ratings} оценок от сообщества` : ''
+      return present(item.total_ratings) ? `${countText(item.total_ratings, RATINGS)} от сообщества` : ''
   }
 }

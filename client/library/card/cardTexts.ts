@@ -1,4 +1,5 @@
 // The texts of a library card: hours played and the last launch.
+import { dayMonthThisYear, fullDate } from '@/core/format'
 
 export const NO_LAUNCH_DATE = '1970-01-01'
 
@@ -13,32 +14,20 @@ export function hoursText(hours: unknown): string {
   return `${oneDecimal(hours)} ч`
 }
 
-interface DayDate {
-  year: number
-  month: number
-  day: number
-}
-
-/** A YYYY-MM-DD date as written, without time zones getting in the way; null when there is none. */
-function launchDate(value: unknown): DayDate | null {
+/** The day part of a launch date; null when there is none. */
+function launchDay(value: unknown): string | null {
   if (typeof value !== 'string' || value === '' || value.startsWith(NO_LAUNCH_DATE)) return null
-  const match = /^(\d{4})-(\d{2})-(\d{2})/.exec(value)
-  if (!match) return null
-  return { year: Number(match[1]), month: Number(match[2]), day: Number(match[3]) }
+  const day = value.slice(0, 10)
+  return /^\d{4}-\d{2}-\d{2}$/.test(day) ? day : null
 }
-
-const two = (n: number) => String(n).padStart(2, '0')
 
 /** The short date on the card: DD.MM this year, DD.MM.YY otherwise. */
 export function lastLaunchText(value: unknown, now: Date = new Date()): string {
-  const date = launchDate(value)
-  if (!date) return 'нет запуска'
-  const dayMonth = `${two(date.day)}.${two(date.month)}`
-  return date.year === now.getFullYear() ? dayMonth : `${dayMonth}.${two(date.year % 100)}`
+  const day = launchDay(value)
+  return day ? dayMonthThisYear(day, now) : 'нет запуска'
 }
 
 export function lastLaunchTooltip(value: unknown): string {
-  const date = launchDate(value)
-  if (!date) return 'Нет данных о запуске'
-  return `Последний запуск: ${two(date.day)}.${two(date.month)}.${date.year}`
+  const day = launchDay(value)
+  return day ? `Последний запуск: ${fullDate(day)}` : 'Нет данных о запуске'
 }

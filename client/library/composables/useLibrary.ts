@@ -2,6 +2,7 @@
 // service, and the filtered, sorted list the grid shows.
 import { computed, markRaw, ref, shallowRef, toRaw } from 'vue'
 import { accountEndpoints, errorText, useAccountApi, type ApiError } from '@/core/api'
+import { countText, hoursSince, HOURS } from '@/core/format'
 import { currentToken } from '@/core/stores/auth'
 import { filterLibrary, type LibraryFilter } from '../list/filterLibrary'
 import { sortLibrary, type SortKey } from '../list/sortLibrary'
@@ -12,13 +13,11 @@ import { linkedPlatforms } from '../values/platforms'
 
 export const USER_LOAD_FAILED = 'Не удалось загрузить данные профиля'
 
-/** "Обновлены {N} часов назад" for the last platform sync; empty without one. */
+/** "Обновлены {N} часов назад" for the last platform sync, the noun agreeing with N; empty without one. */
 export function syncDescription(lastSync: unknown, now = Date.now()): string {
   if (typeof lastSync !== 'string' || lastSync === '') return ''
-  const time = Date.parse(lastSync)
-  if (!Number.isFinite(time)) return ''
-  const hours = Math.max(0, Math.floor((now - time) / 3_600_000))
-  return `Обновлены ${hours} часов назад`
+  const hours = hoursSince(lastSync, new Date(now))
+  return hours === null ? '' : `Обновлены ${countText(hours, HOURS)} назад`
 }
 
 /** Work that can wait until the page has drawn its first screen and has nothing else to do. */

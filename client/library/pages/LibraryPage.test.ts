@@ -80,7 +80,7 @@ describe('library page', () => {
     const first = await openPage()
     expect(document.title).toBe('Твоя библиотека | Вантор')
     expect(first.find('h1').text()).toBe('Библиотека твоих игр')
-    expect(first.find('.page-header__description').text()).toBe('Обновлены 4 часов назад')
+    expect(first.find('.page-header__description').text()).toBe('Обновлены 4 часа назад')
     expect(shownTitles(first)).toEqual(['Любимая', 'Новая', 'Старая'])
     expect(log).toHaveBeenCalledWith('🔄 Загрузка библиотеки с сервера')
     expect(server.received[0].headers.authorization).toBe('Bearer tok-7')

@@ -1,0 +1,15 @@
+// Numbers as people read them: Russian digit grouping ("28 311 597"), and one reading of the
+// loosely typed counts the service sends (a missing or unreadable count is 0).
+
+const grouped = new Intl.NumberFormat('ru-RU', { maximumFractionDigits: 1 })
+
+/** A count from a service field: numbers and numeric strings as they are, anything else 0. */
+export function countOf(value: unknown): number {
+  const n = typeof value === 'number' ? value : typeof value === 'string' && value.trim() !== '' ? Number(value) : NaN
+  return Number.isFinite(n) ? n : 0
+}
+
+/** Russian digit grouping with a no-break space; at most one decimal, written with a comma. */
+export function formatNumber(value: unknown): string {
+  return grouped.format(countOf(value))
+}

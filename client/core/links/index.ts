@@ -1,0 +1,3 @@
+export { isWebAddress, linkParts, OUTSIDE_LINK, webAddress, type TextPart } from './links'
+export { default as OutsideLink } from './OutsideLink.vue'
+export { default as LinkedText } from './LinkedText.vue'
