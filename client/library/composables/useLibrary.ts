@@ -20,12 +20,6 @@ export function syncDescription(lastSync: unknown, now = Date.now()): string {
   return hours === null ? '' : `Обновлены ${countText(hours, HOURS)} назад`
 }
 
-/** Work that can wait until the page has drawn its first screen and has nothing else to do. */
-function whenIdle(run: () => void) {
-  if (typeof requestIdleCallback === 'function') requestIdleCallback(run, { timeout: 2000 })
-  else setTimeout(run, 200)
-}
-
 /** Cached entries with the device's favourite and hidden flags, which win over the cached copy. */
 function withDeviceFlags(entries: LibraryEntry[], isFavorite: (id: number) => boolean, isHidden: (id: number) => boolean) {
   for (const entry of entries) {
@@ -95,10 +89,8 @@ export function useLibrary(options: UseLibraryOptions) {
     const list = data.value
     prefs.syncFromLibrary(list, record.id)
     show(list)
-    // Writing the saved copy of a big library takes a while: the first screen of cards comes first.
-    whenIdle(() => {
-      if (currentToken() === sentWith) games.setLibrary(list, record.last_sync_time ?? null, record.id)
-    })
+    // The store saves its copy in pieces while the page is idle, after the first screen of cards.
+    void games.setLibrary(list, record.last_sync_time ?? null, record.id)
   }
 
   async function open() {
@@ -118,6 +110,11 @@ export function useLibrary(options: UseLibraryOptions) {
     options.filter.platforms = linkedPlatforms(record)
     if (typeof record.id === 'number') prefs.claimFor(record.id)
 
+    // A saved copy is read back in pieces; the skeleton stands in for it meanwhile.
+    loading.value = true
+    await games.restore(record.last_sync_time ?? null, record.id)
+    loading.value = false
+    if (currentToken() !== sentWith) return
     if (games.isCacheValid(record.last_sync_time ?? null, record.id)) loadFromCache()
     else await loadFromService(record)
   }

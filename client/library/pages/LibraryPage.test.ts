@@ -1,4 +1,6 @@
+import 'fake-indexeddb/auto'
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
+import { clear, createStore, get, keys } from 'idb-keyval'
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { Pinia } from 'pinia'
 import { createMemoryHistory, createRouter } from 'vue-router'
@@ -10,7 +12,7 @@ import { installWidgets } from '@/core/ui/widgets'
 import { freshStoreLayer } from '../../tests/support/pinia'
 import { startTestServer, useServiceBase, type TestServer } from '../../tests/support/testServer'
 import { useGamePreferencesStore } from '../stores/gamePreferences'
-import { useGamesStore } from '../stores/games'
+import { LIBRARY_CACHE_KEY, useGamesStore } from '../stores/games'
 import { entry } from '../tests/fixtures'
 import { fakeIntersections } from '../tests/intersection'
 import type { LibraryEntry } from '../types'
@@ -26,10 +28,14 @@ beforeAll(async () => {
 })
 afterAll(() => server.close())
 
+// The large cache's database, where the library's entries are saved.
+const largeCache = createStore('vantor-cache', 'lists')
+
 let log: ReturnType<typeof vi.spyOn>
-beforeEach(() => {
+beforeEach(async () => {
   server.reset()
   localStorage.clear()
+  await clear(largeCache)
   useServiceBase(server.base)
   fakeIntersections()
   log = vi.spyOn(console, 'log').mockImplementation(() => {})
@@ -65,8 +71,9 @@ async function openPage(options: { isMobile?: boolean } = {}): Promise<VueWrappe
   return wrapper
 }
 
-/** The saved copy is written just after the first screen of cards. */
-const cacheWritten = () => vi.waitFor(() => expect(JSON.parse(localStorage.getItem('games') ?? '{"library":[]}').library.length).toBeGreaterThan(0))
+/** The number of entries saved on the device; the copy is written after the first screen of cards. */
+const savedCount = async () => ((await get(LIBRARY_CACHE_KEY, largeCache)) as { count?: number } | undefined)?.count ?? 0
+const cacheWritten = () => vi.waitFor(async () => expect(await savedCount()).toBeGreaterThan(0))
 
 const shownTitles = (w: VueWrapper) => w.findAll('[data-testid="user-game-card"] .user-game-card__link').map((a) => a.attributes('aria-label')!.replace('Открыть карточку игры ', ''))
 const calls = (route: string) => server.received.filter((r) => `${r.method} ${r.path}` === route).length
@@ -134,7 +141,7 @@ describe('library page', () => {
     expect(calls(USER_GAMES)).toBe(2)
     expect(w.findAll('[data-testid="library-skeleton"]')).toHaveLength(0)
     expect(w.find('[data-testid="library-empty"]').exists()).toBe(true)
-    expect(JSON.parse(localStorage.getItem('games')!).library).toHaveLength(1)
+    expect(await savedCount()).toBe(1)
     expect(localStorage.getItem('gamePreferences')).toBe(savedPrefs)
     w.unmount()
   })
@@ -162,7 +169,7 @@ describe('library page', () => {
     endSession()
     await new Promise((resolve) => setTimeout(resolve, 300))
     expect(useGamesStore(pinia).library).toEqual([])
-    expect(JSON.parse(localStorage.getItem('games')!).library).toEqual([])
+    expect(await keys(largeCache)).toEqual([])
     w.unmount()
   })
 })

@@ -1,10 +1,15 @@
 // The library cache: the entries as last fetched, with when, for whom and against which platform
-// sync. Kept in local storage so that opening the library does not fetch thousands of entries on
-// every visit.
+// sync, so that opening the library does not fetch thousands of entries on every visit. The few
+// facts about the copy live in local storage and are known at once; the entries themselves (some
+// 5 MB for 10,000 games, too much for local storage) live in IndexedDB and are read back on demand.
 import { defineStore } from 'pinia'
 import { markRaw, ref, shallowRef, watch } from 'vue'
+import { loadList, removeList, saveList } from '@/core/cache/largeCache'
 import { registerUserBoundStore } from '@/core/stores/session'
 import type { LibraryEntry } from '../types'
+
+/** Where the entries are kept in the large cache. */
+export const LIBRARY_CACHE_KEY = 'games.library'
 
 export const DEFAULT_CACHE_TTL_MS = 24 * 60 * 60 * 1000
 
@@ -33,6 +38,9 @@ function isLater(given: string, known: string): boolean {
   return given !== known
 }
 
+/** Names one fetch of one user's library: entries saved under another stamp are not this copy. */
+const stampOf = (meta: LibraryMetadata) => `${meta.ownerId}:${meta.lastFetched}`
+
 export const useGamesStore = defineStore(
   'games',
   () => {
@@ -45,18 +53,41 @@ export const useGamesStore = defineStore(
     // watchers from walking every entry.
     watch(library, (list) => void (Array.isArray(list) && markRaw(list)), { flush: 'sync', immediate: true })
 
-    function isCacheValid(syncTime: string | null | undefined, ownerId: number | null | undefined, now = Date.now()): boolean {
+    /** Whether the copy described by the metadata is still good for this user and sync time. */
+    function isCopyCurrent(syncTime: string | null | undefined, ownerId: number | null | undefined, now: number): boolean {
       const meta = metadata.value
-      if (!Array.isArray(library.value) || library.value.length === 0) return false
       if (typeof ownerId !== 'number' || meta.ownerId !== ownerId) return false
       if (typeof meta.lastFetched !== 'number') return false
-      if (now - meta.lastFetched > meta.cacheTTL) return false
+      // Written so that a lifetime that is not a number (a spoilt saved copy) fails too.
+      if (!(now - meta.lastFetched <= meta.cacheTTL)) return false
       if (syncTime && meta.serverSyncTime && isLater(syncTime, meta.serverSyncTime)) return false
       return true
     }
 
-    function setLibrary(entries: LibraryEntry[], syncTime: string | null | undefined, ownerId: number | null | undefined) {
-      // One change, so the (large) saved copy is written once.
+    function isCacheValid(syncTime: string | null | undefined, ownerId: number | null | undefined, now = Date.now()): boolean {
+      if (!Array.isArray(library.value) || library.value.length === 0) return false
+      return isCopyCurrent(syncTime, ownerId, now)
+    }
+
+    /**
+     * Reads the saved entries back into `library` when the copy would still be valid and they are
+     * not in memory yet; a copy that cannot be read whole leaves the library empty (so not valid).
+     */
+    async function restore(syncTime: string | null | undefined, ownerId: number | null | undefined, now = Date.now()) {
+      if (library.value.length > 0 || !isCopyCurrent(syncTime, ownerId, now)) return
+      const stamp = stampOf(metadata.value)
+      const saved = await loadList<LibraryEntry>(LIBRARY_CACHE_KEY, stamp)
+      // The session may have ended, or a fetch replaced the copy, while it was being read.
+      if (saved && saved.length > 0 && library.value.length === 0 && stampOf(metadata.value) === stamp) {
+        library.value = markRaw(saved)
+      }
+    }
+
+    /**
+     * Takes a fetched library. The entries are saved in the background while the page is idle;
+     * the promise tells whether they were (a failure is reported once in the log).
+     */
+    function setLibrary(entries: LibraryEntry[], syncTime: string | null | undefined, ownerId: number | null | undefined): Promise<boolean> {
       useGamesStore().$patch((state) => {
         state.library = markRaw(entries)
         state.metadata = {
@@ -66,6 +97,7 @@ export const useGamesStore = defineStore(
           ownerId: typeof ownerId === 'number' ? ownerId : null,
         }
       })
+      return saveList(LIBRARY_CACHE_KEY, entries, stampOf(metadata.value))
     }
 
     function getGameById(gameId: number | string): LibraryEntry | undefined {
@@ -78,11 +110,13 @@ export const useGamesStore = defineStore(
         state.library = markRaw([])
         state.metadata = initialMetadata()
       })
+      void removeList(LIBRARY_CACHE_KEY)
     }
 
-    return { library, metadata, isCacheValid, setLibrary, getGameById, $reset }
+    return { library, metadata, isCacheValid, restore, setLibrary, getGameById, $reset }
   },
-  { persist: { storage: 'localStorage' } },
+  // Only the facts about the copy: the entries are in the large cache.
+  { persist: { storage: 'localStorage', pick: ['metadata'] } },
 )
 
 registerUserBoundStore('games', () => useGamesStore().$reset())
