@@ -31,17 +31,19 @@ function nonEmptyText(value: unknown): string | undefined {
   return typeof value === 'string' && value.trim() !== '' ? value : undefined
 }
 
+/** The service's own reason for a failure (the body's `detail`, else its `error`), or null. */
+export function detailOf(error: unknown): string | null {
+  if (error === null || typeof error !== 'object') return null
+  const data = (error as { data?: unknown }).data
+  if (data === null || typeof data !== 'object') return null
+  const body = data as { detail?: unknown; error?: unknown }
+  return nonEmptyText(body.detail) ?? nonEmptyText(body.error) ?? null
+}
+
 /** What the user is shown for a failure: the service's reason, else the technical message, else the caller's fallback. */
 export function errorText(error: unknown, fallback: string): string {
-  if (error !== null && typeof error === 'object') {
-    const e = error as { data?: unknown; message?: unknown }
-    if (e.data !== null && typeof e.data === 'object') {
-      const body = e.data as { detail?: unknown; error?: unknown }
-      const reason = nonEmptyText(body.detail) ?? nonEmptyText(body.error)
-      if (reason) return reason
-    }
-    const message = nonEmptyText(e.message)
-    if (message) return message
-  }
-  return fallback
+  const reason = detailOf(error)
+  if (reason) return reason
+  const message = error !== null && typeof error === 'object' ? nonEmptyText((error as { message?: unknown }).message) : undefined
+  return message ?? fallback
 }

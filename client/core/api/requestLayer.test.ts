@@ -1,7 +1,7 @@
 import { createPinia, setActivePinia } from 'pinia'
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
-import { startTestServer, UNREACHABLE, useServiceBase, type Answer, type TestServer } from '../../tests/support/testServer'
+import { withTestServer, UNREACHABLE, useServiceBase, type Answer } from '../../tests/support/testServer'
 import { setCurrentRouter } from '../router/current'
 import { useAuthStore } from '../stores/auth'
 import { onSessionEnd, registerUserBoundStore } from '../stores/session'
@@ -24,19 +24,16 @@ const answers: Record<Exclude<Outcome, 'network'>, Answer> = {
   500: { status: 500, body: { detail: 'Сбой сервиса.' } },
 }
 
-let server: TestServer
+const server = withTestServer()
 let router: Router
 const laterStoreReset = vi.fn()
 const timerStop = vi.fn()
 
 beforeAll(async () => {
-  server = await startTestServer()
   registerUserBoundStore('games', laterStoreReset)
 })
-afterAll(() => server.close())
 
 beforeEach(async () => {
-  server.reset()
   laterStoreReset.mockClear()
   timerStop.mockClear()
   setActivePinia(createPinia())

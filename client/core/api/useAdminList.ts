@@ -1,31 +1,39 @@
 // A paged list over the admin root: page numbers from the first row shown, debounced search, filters,
 // and the cache-buster "_" that keeps intermediaries from answering from a stale copy.
-import { onScopeDispose, ref, shallowRef, watch, getCurrentScope, type Ref, type ShallowRef } from 'vue'
+import { getCurrentScope, onScopeDispose, ref, shallowRef, type Ref, type ShallowRef } from 'vue'
+import { createLatest } from '../async/latest'
 import type { ApiError } from './errors'
 import { withQuery } from './http'
 import { useAdminApi } from './useAdminApi'
 
 export const SEARCH_DEBOUNCE_MS = 350
+export const DEFAULT_ADMIN_PAGE_SIZE = 50
 
 export interface AdminListOptions {
   pageSize?: number
-  immediate?: boolean
+  /** Fetch the first page as soon as the list is made (the default). */
+  autoFetch?: boolean
 }
 
 export type FilterValue = string | number | boolean | null | undefined
 
 export interface AdminList<T> {
   items: ShallowRef<T[]>
-  total: Ref<number>
+  totalRecords: Ref<number>
+  /** Offset of the first row shown. */
+  first: Ref<number>
+  /** Page size. */
+  rows: Ref<number>
+  search: Ref<string>
+  extraParams: Ref<Record<string, FilterValue>>
   loading: Ref<boolean>
   error: ShallowRef<ApiError | null>
-  first: Ref<number>
-  pageSize: Ref<number>
-  search: Ref<string>
-  filters: Ref<Record<string, FilterValue>>
-  load: () => Promise<void>
+  fetch: () => Promise<void>
   onPage: (event: { first: number; rows: number }) => Promise<void>
-  clearFilters: () => void
+  /** Call on every input in the search field: the list reloads once typing pauses. */
+  onSearchInput: () => void
+  setFilter: (name: string, value: FilterValue) => Promise<void>
+  clearFilters: () => Promise<void>
 }
 
 function isListRecord(value: unknown): value is { results: unknown[]; count?: unknown } {
@@ -34,18 +42,18 @@ function isListRecord(value: unknown): value is { results: unknown[]; count?: un
 
 export function adminListQuery(
   first: number,
-  pageSize: number,
+  rows: number,
   search: string,
-  filters: Record<string, FilterValue>,
+  extraParams: Record<string, FilterValue>,
   now: number,
 ): Record<string, string | number> {
   const query: Record<string, string | number> = {
-    page: Math.floor(first / pageSize) + 1,
-    page_size: pageSize,
+    page: Math.floor(first / rows) + 1,
+    page_size: rows,
   }
   const term = search.trim()
   if (term) query.search = term
-  for (const [name, value] of Object.entries(filters)) {
+  for (const [name, value] of Object.entries(extraParams)) {
     if (value === null || value === undefined || value === '') continue
     query[name] = typeof value === 'boolean' ? String(value) : value
   }
@@ -55,69 +63,78 @@ export function adminListQuery(
 
 export function useAdminList<T = Record<string, unknown>>(endpoint: string, options: AdminListOptions = {}): AdminList<T> {
   const items = shallowRef<T[]>([])
-  const total = ref(0)
+  const totalRecords = ref(0)
+  const first = ref(0)
+  const rows = ref(options.pageSize ?? DEFAULT_ADMIN_PAGE_SIZE)
+  const search = ref('')
+  const extraParams = ref<Record<string, FilterValue>>({})
   const loading = ref(false)
   const error = shallowRef<ApiError | null>(null)
-  const first = ref(0)
-  const pageSize = ref(options.pageSize ?? 50)
-  const search = ref('')
-  const filters = ref<Record<string, FilterValue>>({})
-  let generation = 0
+  const latest = createLatest()
 
-  async function load() {
-    const mine = ++generation
+  async function fetch() {
+    const ticket = latest.start()
     loading.value = true
-    const query = adminListQuery(first.value, pageSize.value, search.value, filters.value, Date.now())
-    const result = await useAdminApi<unknown>(withQuery(endpoint, query))
-    // A newer load started meanwhile: its answer is the one to show.
-    if (mine !== generation) return
-    error.value = result.error.value
-    const body = result.data.value
-    if (!result.error.value) {
+    try {
+      const query = adminListQuery(first.value, rows.value, search.value, extraParams.value, Date.now())
+      const result = await useAdminApi<unknown>(withQuery(endpoint, query))
+      // A newer fetch started meanwhile: its answer is the one to show.
+      if (!ticket.isCurrent()) return
+      error.value = result.error.value
+      if (result.error.value) return
+      const body = result.data.value
       if (Array.isArray(body)) {
         items.value = body as T[]
-        total.value = body.length
+        totalRecords.value = body.length
       } else if (isListRecord(body)) {
         items.value = body.results as T[]
-        total.value = typeof body.count === 'number' ? body.count : body.results.length
+        totalRecords.value = typeof body.count === 'number' ? body.count : body.results.length
       } else {
         items.value = []
-        total.value = 0
+        totalRecords.value = 0
       }
+    } catch (caught) {
+      console.error(`Admin list fetch error (${endpoint}):`, caught)
+    } finally {
+      if (ticket.isCurrent()) loading.value = false
     }
-    loading.value = false
   }
 
   async function onPage(event: { first: number; rows: number }) {
     first.value = event.first
-    pageSize.value = event.rows
-    await load()
+    rows.value = event.rows
+    await fetch()
   }
 
   let debounce: ReturnType<typeof setTimeout> | undefined
-  watch(search, () => {
+  function onSearchInput() {
     clearTimeout(debounce)
     debounce = setTimeout(() => {
       first.value = 0
-      void load()
+      void fetch()
     }, SEARCH_DEBOUNCE_MS)
-  })
-  watch(
-    filters,
-    () => {
-      first.value = 0
-      void load()
-    },
-    { deep: true },
-  )
-  if (getCurrentScope()) onScopeDispose(() => clearTimeout(debounce))
-
-  function clearFilters() {
-    // A new record, so the filter watcher reloads from the first page even when none was set.
-    filters.value = {}
   }
 
-  if (options.immediate ?? true) void load()
+  async function setFilter(name: string, value: FilterValue) {
+    extraParams.value = { ...extraParams.value, [name]: value }
+    first.value = 0
+    await fetch()
+  }
 
-  return { items, total, loading, error, first, pageSize, search, filters, load, onPage, clearFilters }
+  async function clearFilters() {
+    extraParams.value = {}
+    first.value = 0
+    await fetch()
+  }
+
+  if (getCurrentScope()) {
+    onScopeDispose(() => {
+      clearTimeout(debounce)
+      latest.cancel()
+    })
+  }
+
+  if (options.autoFetch ?? true) void fetch()
+
+  return { items, totalRecords, first, rows, search, extraParams, loading, error, fetch, onPage, onSearchInput, setFilter, clearFilters }
 }

@@ -1,29 +1,23 @@
 import { flushPromises, mount } from '@vue/test-utils'
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ref } from 'vue'
 import { createMemoryHistory } from 'vue-router'
 import { useChatStore } from '@/social/stores/chat'
 import { useFriendsStore } from '@/social/stores/friends'
 import { useNotificationsStore } from '@/notifications/store/notifications'
 import { freshStoreLayer } from '../../tests/support/pinia'
-import { startTestServer, useServiceBase, type TestServer } from '../../tests/support/testServer'
+import { withTestServer } from '../../tests/support/testServer'
 import { USER_DATA_KEY } from '../layout/userData'
 import { createAppRouter } from '../router'
 import { useAuthStore } from '../stores/auth'
 import type { UserRecord } from '../stores/user'
 import LeftBar from './LeftBar.vue'
 
-let server: TestServer
+const server = withTestServer()
 
-beforeAll(async () => {
-  server = await startTestServer()
-})
-afterAll(() => server.close())
 beforeEach(() => {
-  server.reset()
   localStorage.clear()
   document.body.className = ''
-  useServiceBase(server.base)
   vi.spyOn(console, 'error').mockImplementation(() => {})
 })
 afterEach(() => {
@@ -165,10 +159,11 @@ describe('dark theme', () => {
     userData.value = { ...PLAYER, nightmode: true }
     await flushPromises()
     expect(switchOf(wrapper).attributes('aria-checked')).toBe('true')
-    expect(document.body.classList.contains('black-theme')).toBe(true)
+    // The root element too, where the widget set's colour variables live.
+    expect([document.body, document.documentElement].map((el) => el.classList.contains('black-theme'))).toEqual([true, true])
     expect(server.received.filter((r) => r.method === 'PATCH')).toHaveLength(0)
     wrapper.unmount()
-    expect(document.body.classList.contains('black-theme')).toBe(false)
+    expect([document.body, document.documentElement].map((el) => el.classList.contains('black-theme'))).toEqual([false, false])
   })
 
   it('saves a change with PATCH "user/"', async () => {

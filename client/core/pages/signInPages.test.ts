@@ -1,20 +1,14 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { mountClient } from '../../tests/support/client'
-import { startTestServer, UNREACHABLE, useServiceBase, type Answer, type TestServer } from '../../tests/support/testServer'
+import { withTestServer, UNREACHABLE, useServiceBase, type Answer } from '../../tests/support/testServer'
 import { useAuthStore } from '../stores/auth'
 import { useUserStore } from '../stores/user'
 
-let server: TestServer
+const server = withTestServer()
 let assign: ReturnType<typeof vi.spyOn>
 
-beforeAll(async () => {
-  server = await startTestServer()
-})
-afterAll(() => server.close())
 beforeEach(() => {
-  server.reset()
   localStorage.clear()
-  useServiceBase(server.base)
   assign = vi.spyOn(window.location, 'assign').mockImplementation(() => {})
   vi.spyOn(console, 'error').mockImplementation(() => {})
 })

@@ -1,7 +1,7 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory } from 'vue-router'
 import { freshStoreLayer } from '../../tests/support/pinia'
-import { startTestServer, UNREACHABLE, useServiceBase, type TestServer } from '../../tests/support/testServer'
+import { withTestServer, UNREACHABLE, useServiceBase } from '../../tests/support/testServer'
 import { useAuthStore } from '../stores/auth'
 import { registerUserBoundStore } from '../stores/session'
 import { useUserStore } from '../stores/user'
@@ -9,16 +9,13 @@ import { createAppRouter } from './index'
 
 type Session = 'none' | 'rejected' | 'unreachable' | 'player' | 'staff'
 
-let server: TestServer
+const server = withTestServer()
 const laterStoreReset = vi.fn()
 
 beforeAll(async () => {
-  server = await startTestServer()
   registerUserBoundStore('chat', laterStoreReset)
 })
-afterAll(() => server.close())
 beforeEach(() => {
-  server.reset()
   laterStoreReset.mockClear()
   localStorage.clear()
   freshStoreLayer()

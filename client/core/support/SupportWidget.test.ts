@@ -1,25 +1,19 @@
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory } from 'vue-router'
 import { freshStoreLayer } from '../../tests/support/pinia'
-import { startTestServer, useServiceBase, type TestServer } from '../../tests/support/testServer'
+import { withTestServer } from '../../tests/support/testServer'
 import { createAppRouter } from '../router'
 import { useAuthStore } from '../stores/auth'
 import { useSupportStore } from '../stores/support'
 import { installWidgets } from '../ui/widgets'
 import SupportWidget from './SupportWidget.vue'
 
-let server: TestServer
+const server = withTestServer({ supportEmail: 'help@vantor.example' })
 let wrapper: VueWrapper | null = null
 
-beforeAll(async () => {
-  server = await startTestServer()
-})
-afterAll(() => server.close())
 beforeEach(() => {
-  server.reset()
   localStorage.clear()
-  useServiceBase(server.base, { supportEmail: 'help@vantor.example' })
   vi.spyOn(console, 'error').mockImplementation(() => {})
 })
 afterEach(() => {

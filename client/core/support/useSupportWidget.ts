@@ -1,6 +1,7 @@
 // The data behind the support widget's three views. Ticket data lives only while the dialog is
 // open: every opening of the list or of a ticket loads it again.
 import { computed, reactive, ref, shallowRef, watch } from 'vue'
+import { detailOf } from '../api/errors'
 import { useAuthStore } from '../stores/auth'
 import { useSupportStore } from '../stores/support'
 import { useSupportApi, type Ticket } from './useSupportApi'
@@ -9,11 +10,6 @@ export const CREATE_FAILED = 'Не удалось отправить обращ�
 
 function blankForm() {
   return { category: 'bug', subject: '', message: '' }
-}
-
-function detailOf(error: unknown): string | null {
-  const data = (error as { data?: { detail?: unknown } } | null)?.data
-  return typeof data?.detail === 'string' && data.detail.trim() !== '' ? data.detail : null
 }
 
 function byTime(a: { created_at: string; id: number | string }, b: { created_at: string; id: number | string }): number {

@@ -1,7 +1,7 @@
 import { createPinia, setActivePinia } from 'pinia'
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { beforeEach, describe, expect, it } from 'vitest'
 import { useAuthStore } from '@/core/stores/auth'
-import { startTestServer, useServiceBase, type TestServer } from '../../tests/support/testServer'
+import { withTestServer } from '../../tests/support/testServer'
 import {
   fetchAchievementStats,
   fetchCollection,
@@ -12,17 +12,11 @@ import {
   searchEverything,
 } from './gameApi'
 
-let server: TestServer
+const server = withTestServer()
 
-beforeAll(async () => {
-  server = await startTestServer()
-})
-afterAll(() => server.close())
 
 beforeEach(() => {
   setActivePinia(createPinia())
-  server.reset()
-  useServiceBase(server.base)
   useAuthStore().setToken('secret-token')
 })
 

@@ -1,23 +1,17 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import PrimeVue from 'primevue/config'
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useSupportStore } from '@/core/stores/support'
-import { startTestServer, useServiceBase, type TestServer } from '../../tests/support/testServer'
+import { withTestServer } from '../../tests/support/testServer'
 import GameHeader from './GameHeader.vue'
 
-let server: TestServer
+const server = withTestServer()
 let container: HTMLElement
 
-beforeAll(async () => {
-  server = await startTestServer()
-})
-afterAll(() => server.close())
 
 beforeEach(() => {
   setActivePinia(createPinia())
-  server.reset()
-  useServiceBase(server.base)
   container = document.createElement('div')
   container.className = 'main-content'
   document.body.appendChild(container)

@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto'
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { clear, createStore, get, keys } from 'idb-keyval'
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { Pinia } from 'pinia'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { DEVICE_KEY } from '@/core/device'
@@ -10,11 +10,11 @@ import { useAuthStore } from '@/core/stores/auth'
 import { endSession } from '@/core/stores/session'
 import { installWidgets } from '@/core/ui/widgets'
 import { freshStoreLayer } from '../../tests/support/pinia'
-import { startTestServer, useServiceBase, type TestServer } from '../../tests/support/testServer'
+import { withTestServer } from '../../tests/support/testServer'
 import { useGamePreferencesStore } from '../stores/gamePreferences'
 import { LIBRARY_CACHE_KEY, useGamesStore } from '../stores/games'
 import { entry } from '../tests/fixtures'
-import { fakeIntersections } from '../tests/intersection'
+import { fakeIntersections } from '@/tests/support/intersection'
 import type { LibraryEntry } from '../types'
 import LibraryPage from './LibraryPage.vue'
 
@@ -22,21 +22,15 @@ const HOUR = 3_600_000
 const USER_GAMES = 'GET /api/account/user-games/'
 const USER = 'GET /api/account/user/'
 
-let server: TestServer
-beforeAll(async () => {
-  server = await startTestServer()
-})
-afterAll(() => server.close())
+const server = withTestServer()
 
 // The large cache's database, where the library's entries are saved.
 const largeCache = createStore('vantor-cache', 'lists')
 
 let log: ReturnType<typeof vi.spyOn>
 beforeEach(async () => {
-  server.reset()
   localStorage.clear()
   await clear(largeCache)
-  useServiceBase(server.base)
   fakeIntersections()
   log = vi.spyOn(console, 'log').mockImplementation(() => {})
   vi.spyOn(console, 'warn').mockImplementation(() => {})

@@ -1,5 +1,6 @@
 // A real HTTP server on a random loopback port, answering like the service does (JSON bodies,
 // CORS for the page's origin) from a table of canned answers, and recording what it received.
+import { afterAll, beforeAll, beforeEach } from 'vitest'
 import { createServer, type IncomingHttpHeaders, type Server } from 'node:http'
 import type { AddressInfo } from 'node:net'
 
@@ -102,3 +103,35 @@ export function useServiceBase(apiBase: string | undefined, extra: Record<string
 
 /** An address where nothing listens, for network failures. */
 export const UNREACHABLE = 'http://127.0.0.1:9'
+
+/**
+ * The test server for every test of a file: started once, emptied before each test, with the
+ * client's configuration pointed at it (a test may point it elsewhere afterwards), and closed
+ * at the end. Call it at the top of the file.
+ */
+export function withTestServer(extraConfig: Record<string, unknown> = {}): TestServer {
+  let server: TestServer | null = null
+  const started = (): TestServer => {
+    if (!server) throw new Error('the test server starts in beforeAll')
+    return server
+  }
+  beforeAll(async () => {
+    server = await startTestServer()
+  })
+  afterAll(() => server?.close())
+  beforeEach(() => {
+    started().reset()
+    useServiceBase(started().base, extraConfig)
+  })
+  return {
+    get base() {
+      return started().base
+    },
+    get received() {
+      return started().received
+    },
+    on: (route, answer) => started().on(route, answer),
+    reset: () => started().reset(),
+    close: () => started().close(),
+  }
+}

@@ -1,0 +1,68 @@
+import { flushPromises, mount } from '@vue/test-utils'
+import { describe, expect, it } from 'vitest'
+import { defineComponent, h, ref } from 'vue'
+import VirtualList from './VirtualList.vue'
+
+interface Message {
+  id: number
+  text: string
+}
+
+const thread = (count: number): Message[] => Array.from({ length: count }, (_, i) => ({ id: i + 1, text: `Сообщение ${i + 1}` }))
+
+function render(items: Message[]) {
+  const list = ref(items)
+  const Host = defineComponent({
+    setup: () => () =>
+      h(
+        VirtualList<Message>,
+        { items: list.value, estimateSize: 40, overscan: 2, initialHeight: 400, itemKey: (m: Message) => m.id, label: 'Переписка' },
+        { default: ({ item }: { item: Message }) => h('p', { class: 'message' }, item.text) },
+      ),
+  })
+  return { wrapper: mount(Host, { attachTo: document.body }), list }
+}
+
+const shownTexts = (wrapper: ReturnType<typeof mount>) => wrapper.findAll('.message').map((m) => m.text())
+
+describe('VirtualList', () => {
+  it('draws only the rows of the visible part of a 10,000-message thread, over the height of all of them', async () => {
+    const { wrapper } = render(thread(10_000))
+    await flushPromises()
+    const texts = shownTexts(wrapper)
+    // 400 px of 40 px rows, and two more beyond the edge.
+    expect(texts.length).toBeGreaterThanOrEqual(10)
+    expect(texts.length).toBeLessThanOrEqual(14)
+    expect(texts[0]).toBe('Сообщение 1')
+    expect(wrapper.get('.virtual-list__space').attributes('style')).toContain('height: 400000px')
+    expect(wrapper.get('[role="list"]').attributes('aria-label')).toBe('Переписка')
+    wrapper.unmount()
+  })
+
+  it('moves its window with the scroll position', async () => {
+    const { wrapper } = render(thread(10_000))
+    await flushPromises()
+    const box = wrapper.get('[data-testid="virtual-list"]').element as HTMLElement
+    box.scrollTop = 200_000
+    box.dispatchEvent(new Event('scroll'))
+    await flushPromises()
+    const rows = wrapper.findAll('.virtual-list__row').map((r) => Number(r.attributes('data-index')))
+    expect(Math.min(...rows)).toBeGreaterThanOrEqual(4990)
+    expect(Math.max(...rows)).toBeLessThanOrEqual(5015)
+    expect(shownTexts(wrapper)).toContain('Сообщение 5001')
+    wrapper.unmount()
+  })
+
+  it('follows a list that grows and shrinks', async () => {
+    const { wrapper, list } = render(thread(3))
+    await flushPromises()
+    expect(shownTexts(wrapper)).toEqual(['Сообщение 1', 'Сообщение 2', 'Сообщение 3'])
+    list.value = [...list.value, { id: 4, text: 'Новое' }]
+    await flushPromises()
+    expect(shownTexts(wrapper)).toEqual(['Сообщение 1', 'Сообщение 2', 'Сообщение 3', 'Новое'])
+    list.value = []
+    await flushPromises()
+    expect(shownTexts(wrapper)).toEqual([])
+    wrapper.unmount()
+  })
+})
