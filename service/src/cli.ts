@@ -5,6 +5,7 @@ import path from 'node:path'
 import Database from 'better-sqlite3'
 import { findUser, issueToken, revokeTokens } from './auth/tokens.js'
 import { ConfigError, defaultDataDir, parseFlags, readServeConfig } from './config.js'
+import { DataFolderInUseError } from './data-lock.js'
 import { DB_FILE } from './db/open.js'
 import { callOps, NotRunningError } from './ops/client.js'
 import { PortInUseError, startService } from './server.js'
@@ -33,6 +34,7 @@ async function serve(argv: string[]): Promise<void> {
     if (err instanceof PortInUseError) {
       fail(`cannot listen on ${err.message}. Another local service (make run / make run-web) may still be running; stop it or choose other ports.`)
     }
+    if (err instanceof DataFolderInUseError) fail(`${err.message}. Stop it, or give this one another --data-dir.`)
     throw err
   }
   const web = service.webUrl ? `, web client on ${service.webUrl}` : ''

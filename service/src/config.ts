@@ -12,15 +12,30 @@ export interface ServiceConfig {
   clientDir: string | null
   seed: number
   reset: boolean
-  /** Origins allowed to call the service from a browser and to receive the sign-on redirect. */
-  clientOrigins: string[]
+  /**
+   * Origins allowed to call the service from a browser and to receive the sign-on redirect;
+   * null derives them from the port the web listener really got.
+   */
+  clientOrigins: string[] | null
   /** Request log on standard output. */
   logRequests: boolean
   /** Clock in milliseconds; tests move it to expire sign-on codes. */
   now: () => number
 }
 
-export const DEFAULT_ORIGINS = ['vantor://localhost', 'http://127.0.0.1:8766', 'http://localhost:8766']
+export const DEFAULT_PORT = 8765
+export const DEFAULT_WEB_PORT = 8766
+
+/**
+ * The client origins when none are configured: the desktop shell's app origin and the web
+ * listener's own port under both loopback names, so that a service moved to other ports sends
+ * the sign-on back to where its web client really is.
+ */
+export function defaultOrigins(webPort: number): string[] {
+  return ['vantor://localhost', `http://127.0.0.1:${webPort}`, `http://localhost:${webPort}`]
+}
+
+export const DEFAULT_ORIGINS = defaultOrigins(DEFAULT_WEB_PORT)
 
 export class ConfigError extends Error {}
 
@@ -84,15 +99,17 @@ export function readServeConfig(argv: string[], env: NodeJS.ProcessEnv = process
   }
   const pick = (flag: string, envName: string) => flags.get(flag) ?? env[envName]
   const clientDir = pick('client-dir', 'VANTOR_CLIENT_DIR')
+  const webPort = parsePort(pick('web-port', 'VANTOR_WEB_PORT') || String(DEFAULT_WEB_PORT), 'the web port')
+  const origins = env.VANTOR_CLIENT_ORIGINS
   return {
     host: pick('host', 'VANTOR_SERVICE_HOST') || '127.0.0.1',
-    port: parsePort(pick('port', 'VANTOR_SERVICE_PORT') ?? '8765', 'the service port'),
-    webPort: parsePort(pick('web-port', 'VANTOR_WEB_PORT') ?? '8766', 'the web port'),
+    port: parsePort(pick('port', 'VANTOR_SERVICE_PORT') || String(DEFAULT_PORT), 'the service port'),
+    webPort,
     dataDir: path.resolve(flags.get('data-dir') ?? defaultDataDir(env)),
     clientDir: clientDir ? path.resolve(clientDir) : null,
     seed: parseSeed(pick('seed', 'VANTOR_SERVICE_SEED') ?? '1'),
     reset: flags.get('reset') === 'true' || env.VANTOR_SERVICE_RESET === '1',
-    clientOrigins: parseOrigins(env.VANTOR_CLIENT_ORIGINS ?? DEFAULT_ORIGINS.join(',')),
+    clientOrigins: origins ? parseOrigins(origins) : null,
     logRequests: flags.get('quiet') !== 'true',
     now: Date.now,
   }

@@ -118,8 +118,12 @@ describe('command line', () => {
     const blocker = createServer()
     await new Promise<void>((resolve) => blocker.listen(0, '127.0.0.1', () => resolve()))
     const port = (blocker.address() as { port: number }).port
-    const res = await run(['serve', '--port', String(port), '--data-dir', dataDir])
+    // A data folder of its own: the running service holds the lock of the shared one.
+    const ownDir = mkdtempSync(path.join(tmpdir(), 'vantor-cli-port-'))
+    copyFileSync(inject('templateDb'), path.join(ownDir, 'vantor.sqlite'))
+    const res = await run(['serve', '--port', String(port), '--data-dir', ownDir])
     blocker.close()
+    rmSync(ownDir, { recursive: true, force: true })
     expect(res.code).toBe(1)
     expect(res.out).toMatch(new RegExp(`127\\.0\\.0\\.1:${port} is already in use`))
   })

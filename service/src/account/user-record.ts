@@ -1,8 +1,7 @@
 // The user record of GET "user/": the account itself plus the figures the client's cards show,
 // counted from the library at the time of the call.
-import type { Database } from 'better-sqlite3'
 
-interface UserRow {
+export interface UserRow {
   id: number
   nickname: string
   name: string
@@ -36,7 +35,7 @@ interface UserRow {
   created_at: string
 }
 
-interface LibraryFigures {
+export interface LibraryFigures {
   played: number
   finished: number
   platinum: number
@@ -44,24 +43,8 @@ interface LibraryFigures {
   hours: number | null
 }
 
-export function userRecord(db: Database, userId: number): Record<string, unknown> | null {
-  const u = db
-    .prepare(
-      `SELECT u.*, s.title AS subscription_title FROM users u
-       LEFT JOIN subscription_types s ON s.id = u.subscription_type_id WHERE u.id = ?`,
-    )
-    .get(userId) as UserRow | undefined
-  if (!u) return null
-  const lib = db
-    .prepare(
-      `SELECT COUNT(*) AS played,
-              SUM(game_finish = 'finish_success') AS finished,
-              SUM(game_platinum = 'platinum_success') AS platinum,
-              SUM(perfect_status) AS perfect,
-              SUM(total_hours) AS hours
-       FROM user_games WHERE user_id = ? AND game_hidden = 0`,
-    )
-    .get(userId) as LibraryFigures
+/** The record of GET user/ from the user's row and the figures of their visible library. */
+export function userRecord(u: UserRow, lib: LibraryFigures): Record<string, unknown> {
   return {
     id: u.id,
     user_id: u.id,

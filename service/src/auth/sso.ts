@@ -2,12 +2,13 @@
 // taken from the configured client origins only; the sign-in page turns the state into a
 // short-lived single-use code; "callback/" trades code and state for an access token.
 import type { Database } from 'better-sqlite3'
-import type { RouteModule } from '../app.js'
+import type { FastifyReply } from 'fastify'
+import type { RoutePlugin } from '../app.js'
 import { avatarPath } from '../game/media-paths.js'
 import { iso } from '../db/time.js'
 import { HttpError } from '../http/errors.js'
-import { Reply, type RequestContext } from '../http/router.js'
-import { asObject, requiredString } from '../http/validate.js'
+import { parseFormBody } from '../http/request-text.js'
+import { exact, object } from '../http/schemas.js'
 import { ACCOUNT_CHOICES, signInErrorPage, signInPage } from './signin-page.js'
 import { hashSecret, issueToken, randomSecret } from './tokens.js'
 
@@ -49,114 +50,159 @@ export function returnOriginFor(requestOrigin: string | undefined, origins: stri
   return origins.find((o) => o.startsWith('http://') || o.startsWith('https://')) ?? origins[0]
 }
 
-function createNewAccount(db: Database, ref: string | null, nowMs: number): number {
-  for (;;) {
-    const nickname = `gamer_${1000 + Math.floor(Math.random() * 9000)}`
-    const taken = db.prepare('SELECT 1 FROM users WHERE nickname = ?').get(nickname)
-    if (taken) continue
-    const { lastInsertRowid } = db
+/**
+ * Storage of the sign-on: states, codes and the accounts "Новый аккаунт" makes. Names of new
+ * accounts are numbered one after the other, so a free one is found with one query however
+ * many there are.
+ */
+class SsoRepository {
+  readonly state
+  readonly dropStates
+  readonly dropCodes
+  readonly insertState
+  readonly useState
+  readonly demo
+  readonly insertCode
+  readonly code
+  readonly useCode
+  private readonly lastGamer
+  private readonly insertUser
+  private readonly setAvatar
+
+  constructor(db: Database) {
+    this.state = db.prepare('SELECT * FROM sso_states WHERE state = ?')
+    this.dropStates = db.prepare('DELETE FROM sso_states WHERE created_ms < ?')
+    this.dropCodes = db.prepare('DELETE FROM sso_codes WHERE expires_ms < ?')
+    this.insertState = db.prepare('INSERT INTO sso_states (state, return_origin, ref, created_ms) VALUES (?, ?, ?, ?)')
+    this.useState = db.prepare('UPDATE sso_states SET used = 1 WHERE state = ? AND used = 0')
+    this.demo = db.prepare('SELECT id FROM users WHERE nickname = ?').pluck()
+    this.insertCode = db.prepare('INSERT INTO sso_codes (code_hash, state, user_id, expires_ms) VALUES (?, ?, ?, ?)')
+    this.code = db.prepare('SELECT * FROM sso_codes WHERE code_hash = ?')
+    this.useCode = db.prepare('UPDATE sso_codes SET used = 1 WHERE code_hash = ?')
+    // The range keeps the search on the nickname index; the digits test skips names like gamer_x.
+    this.lastGamer = db
       .prepare(
-        `INSERT INTO users (nickname, name, email, referral_code, referred_by, created_at)
-         VALUES (?, 'Новый игрок', ?, ?, ?, ?)`,
+        `SELECT MAX(CAST(substr(nickname, 7) AS INTEGER)) FROM users
+         WHERE nickname >= 'gamer_0' AND nickname < 'gamer_:' AND substr(nickname, 7) NOT GLOB '*[^0-9]*'`,
       )
-      .run(nickname, `${nickname}@vantor.local`, `REF${randomSecret(6).toUpperCase()}`, ref, iso(nowMs))
+      .pluck()
+    this.insertUser = db.prepare(
+      `INSERT INTO users (nickname, name, email, referral_code, referred_by, created_at)
+       VALUES (?, 'Новый игрок', ?, ?, ?, ?)`,
+    )
+    this.setAvatar = db.prepare('UPDATE users SET avatar = ? WHERE id = ?')
+  }
+
+  createNewAccount(ref: string | null, nowMs: number): number {
+    const next = Math.max(999, (this.lastGamer.get() as number | null) ?? 0) + 1
+    const nickname = `gamer_${next}`
+    const { lastInsertRowid } = this.insertUser.run(nickname, `${nickname}@vantor.local`, `REF${randomSecret(6).toUpperCase()}`, ref, iso(nowMs))
     const id = Number(lastInsertRowid)
-    db.prepare('UPDATE users SET avatar = ? WHERE id = ?').run(avatarPath(id), id)
+    this.setAvatar.run(avatarPath(id), id)
     return id
   }
 }
 
-export const ssoRoutes: RouteModule = (router, app) => {
-  const { db, config } = app
+type StateQuery = { Querystring: { state?: string } }
+
+export const ssoRoutes: RoutePlugin = async (api, { app }) => {
+  const { config } = app
+  const sso = new SsoRepository(app.db)
   const now = () => config.now()
 
-  const liveState = (state: string | null): StateRow | null => {
+  api.get<{ Querystring: { ref?: string } }>(
+    '/api/auth/sso/login/',
+    { schema: { querystring: object({ ref: { type: 'string' } }) } },
+    async (request) => {
+      const ref = (request.query.ref ?? '').trim()
+      if (ref.length > MAX_REF) throw new HttpError(400, TEXT.refTooLong)
+      const origin = returnOriginFor(request.headers.origin, config.clientOrigins)
+      const state = randomSecret(24)
+      const t = now()
+      sso.dropStates.run(t - 6 * STATE_TTL_MS)
+      sso.dropCodes.run(t - 6 * CODE_TTL_MS)
+      sso.insertState.run(state, origin, ref || null, t)
+      const url = new URL('/sso/authorize', app.publicUrl)
+      url.searchParams.set('state', state)
+      url.searchParams.set('client_id', 'vantor-hub')
+      return { authorize_url: url.toString() }
+    },
+  )
+
+  api.post<{ Body: { code: string; state: string } }>(
+    '/api/auth/sso/callback/',
+    { schema: { body: object({ code: exact(512), state: exact(512) }, ['code', 'state']) } },
+    async (request) => {
+      const { code, state } = request.body
+      const token = app.db.transaction((): string => {
+        const row = sso.code.get(hashSecret(code)) as { state: string; user_id: number; expires_ms: number; used: number } | undefined
+        if (!row) throw new HttpError(400, TEXT.codeUnknown)
+        if (row.used) throw new HttpError(400, TEXT.codeUsed)
+        if (now() > row.expires_ms) throw new HttpError(400, TEXT.codeExpired)
+        if (row.state !== state) throw new HttpError(400, TEXT.stateMismatch)
+        sso.useCode.run(hashSecret(code))
+        return issueToken(app.db, row.user_id, now())
+      })()
+      return { access_token: token, token_type: 'Bearer' }
+    },
+  )
+}
+
+/** The sign-in page, in a scope of its own: the only place that reads form posts. */
+export const signInPageRoutes: RoutePlugin = async (api, { app }) => {
+  const { config } = app
+  const sso = new SsoRepository(app.db)
+  const now = () => config.now()
+
+  api.addContentTypeParser('application/x-www-form-urlencoded', { parseAs: 'buffer' }, (_request, body, done) => {
+    try {
+      done(null, parseFormBody(body as Buffer))
+    } catch (err) {
+      done(err as Error, undefined)
+    }
+  })
+
+  const liveState = (state: string | undefined): StateRow | null => {
     if (!state) return null
-    const row = db.prepare('SELECT * FROM sso_states WHERE state = ?').get(state) as StateRow | undefined
+    const row = sso.state.get(state) as StateRow | undefined
     if (!row || row.used || now() - row.created_ms > STATE_TTL_MS) return null
     return row
   }
 
-  const page = (status: number, html: string) =>
-    Reply.raw(status, html, 'text/html; charset=utf-8', PAGE_HEADERS(config.clientOrigins))
+  const page = (reply: FastifyReply, status: number, html: string) =>
+    reply.code(status).headers(PAGE_HEADERS(config.clientOrigins)).type('text/html; charset=utf-8').send(html)
 
-  router.get('/api/auth/sso/login/', (ctx: RequestContext) => {
-    const ref = (ctx.query.get('ref') ?? '').trim()
-    if (ref.length > MAX_REF) throw new HttpError(400, TEXT.refTooLong)
-    const origin = returnOriginFor(ctx.req.headers.origin, config.clientOrigins)
-    const state = randomSecret(24)
-    const t = now()
-    db.prepare('DELETE FROM sso_states WHERE created_ms < ?').run(t - 6 * STATE_TTL_MS)
-    db.prepare('DELETE FROM sso_codes WHERE expires_ms < ?').run(t - 6 * CODE_TTL_MS)
-    db.prepare('INSERT INTO sso_states (state, return_origin, ref, created_ms) VALUES (?, ?, ?, ?)').run(
-      state,
-      origin,
-      ref || null,
-      t,
-    )
-    const url = new URL('/sso/authorize', app.publicUrl)
-    url.searchParams.set('state', state)
-    url.searchParams.set('client_id', 'vantor-hub')
-    return { authorize_url: url.toString() }
+  api.get<StateQuery>('/sso/authorize', { schema: { querystring: object({ state: { type: 'string' } }) } }, async (request, reply) => {
+    const row = liveState(request.query.state)
+    if (!row) return page(reply, 400, signInErrorPage(TEXT.stateGone))
+    return page(reply, 200, signInPage(row.state, row.return_origin))
   })
 
-  router.get('/sso/authorize', (ctx) => {
-    const row = liveState(ctx.query.get('state'))
-    if (!row) return page(400, signInErrorPage(TEXT.stateGone))
-    return page(200, signInPage(row.state, row.return_origin))
-  })
-
-  router.post('/sso/authorize', async (ctx) => {
-    const form = await ctx.form()
-    const account = form.get('account') ?? ''
-    const row = liveState(form.get('state'))
-    if (!row) return page(400, signInErrorPage(TEXT.stateGone))
-    if (!ACCOUNT_CHOICES.includes(account)) return page(400, signInErrorPage(TEXT.badChoice))
+  api.post<{ Body: Record<string, string> }>('/sso/authorize', async (request, reply) => {
+    const form = request.body ?? {}
+    const account = form.account ?? ''
+    const row = liveState(form.state)
+    if (!row) return page(reply, 400, signInErrorPage(TEXT.stateGone))
+    if (!ACCOUNT_CHOICES.includes(account)) return page(reply, 400, signInErrorPage(TEXT.badChoice))
 
     const code = randomSecret()
-    const issued = db.transaction((): boolean => {
+    const issued = app.db.transaction((): boolean => {
       // One account choice per state: a second post of the same form finds the state used.
-      if (db.prepare('UPDATE sso_states SET used = 1 WHERE state = ? AND used = 0').run(row.state).changes !== 1) return false
+      if (sso.useState.run(row.state).changes !== 1) return false
       let userId: number
-      if (account === 'new') userId = createNewAccount(db, row.ref, now())
+      if (account === 'new') userId = sso.createNewAccount(row.ref, now())
       else {
-        const demo = db.prepare('SELECT id FROM users WHERE nickname = ?').get(DEMO_NICKNAMES[account]) as
-          | { id: number }
-          | undefined
-        if (!demo) throw new HttpError(500, TEXT.noDemo)
-        userId = demo.id
+        const demo = sso.demo.get(DEMO_NICKNAMES[account]) as number | undefined
+        if (demo === undefined) throw new HttpError(500, TEXT.noDemo)
+        userId = demo
       }
-      db.prepare('INSERT INTO sso_codes (code_hash, state, user_id, expires_ms) VALUES (?, ?, ?, ?)').run(
-        hashSecret(code),
-        row.state,
-        userId,
-        now() + CODE_TTL_MS,
-      )
+      sso.insertCode.run(hashSecret(code), row.state, userId, now() + CODE_TTL_MS)
       return true
     })()
-    if (!issued) return page(400, signInErrorPage(TEXT.stateGone))
+    if (!issued) return page(reply, 400, signInErrorPage(TEXT.stateGone))
 
     // The origin comes from the configured list (stored with the state), never from this request.
     const query = new URLSearchParams({ code, state: row.state }).toString()
-    const location = `${row.return_origin}/auth/callback?${query}`
-    return Reply.redirect(location)
-  })
-
-  router.post('/api/auth/sso/callback/', async (ctx) => {
-    const body = asObject(await ctx.json())
-    const code = requiredString(body, 'code', { max: 512, trim: false })
-    const state = requiredString(body, 'state', { max: 512, trim: false })
-    const token = db.transaction((): string => {
-      const row = db.prepare('SELECT * FROM sso_codes WHERE code_hash = ?').get(hashSecret(code)) as
-        | { state: string; user_id: number; expires_ms: number; used: number }
-        | undefined
-      if (!row) throw new HttpError(400, TEXT.codeUnknown)
-      if (row.used) throw new HttpError(400, TEXT.codeUsed)
-      if (now() > row.expires_ms) throw new HttpError(400, TEXT.codeExpired)
-      if (row.state !== state) throw new HttpError(400, TEXT.stateMismatch)
-      db.prepare('UPDATE sso_codes SET used = 1 WHERE code_hash = ?').run(hashSecret(code))
-      return issueToken(db, row.user_id, now())
-    })()
-    return { access_token: token, token_type: 'Bearer' }
+    return reply.code(303).header('location', `${row.return_origin}/auth/callback?${query}`).send('')
   })
 }

@@ -2,6 +2,7 @@
 // alone never yields a usable token.
 import type { Database } from 'better-sqlite3'
 import { createHash, randomBytes } from 'node:crypto'
+import { prepared } from '../db/statements.js'
 import { iso } from '../db/time.js'
 
 export interface AuthUser {
@@ -20,15 +21,12 @@ export function randomSecret(bytes = 32): string {
 
 export function issueToken(db: Database, userId: number, nowMs: number): string {
   const token = randomSecret()
-  db.prepare('INSERT INTO tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)').run(hashSecret(token), userId, iso(nowMs))
+  prepared(db, 'INSERT INTO tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)').run(hashSecret(token), userId, iso(nowMs))
   return token
 }
 
 export function userForToken(db: Database, token: string): AuthUser | null {
-  const row = db
-    .prepare(
-      `SELECT u.id, u.nickname, u.is_staff FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.token_hash = ?`,
-    )
+  const row = prepared(db, 'SELECT u.id, u.nickname, u.is_staff FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.token_hash = ?')
     .get(hashSecret(token)) as { id: number; nickname: string; is_staff: number } | undefined
   return row ? { id: row.id, nickname: row.nickname, is_staff: row.is_staff === 1 } : null
 }
@@ -36,14 +34,14 @@ export function userForToken(db: Database, token: string): AuthUser | null {
 /** Finds a user by id (digits) or nickname. */
 export function findUser(db: Database, who: string): { id: number; nickname: string } | null {
   const row = /^\d+$/.test(who)
-    ? db.prepare('SELECT id, nickname FROM users WHERE id = ?').get(Number(who))
-    : db.prepare('SELECT id, nickname FROM users WHERE nickname = ?').get(who)
+    ? prepared(db, 'SELECT id, nickname FROM users WHERE id = ?').get(Number(who))
+    : prepared(db, 'SELECT id, nickname FROM users WHERE nickname = ?').get(who)
   return (row as { id: number; nickname: string } | undefined) ?? null
 }
 
 /** Ends every session of a user; answers how many tokens were dropped. */
 export function revokeTokens(db: Database, userId: number): number {
-  return db.prepare('DELETE FROM tokens WHERE user_id = ?').run(userId).changes
+  return prepared(db, 'DELETE FROM tokens WHERE user_id = ?').run(userId).changes
 }
 
 /** The bearer token of an Authorization header: undefined when absent, null when malformed. */

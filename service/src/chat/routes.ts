@@ -1,7 +1,7 @@
 // The social root: the friend requests and conversation list that the navigation bar counts.
 // Every call here needs a signed-in user (checked before routing, 403 otherwise).
 import type { Database } from 'better-sqlite3'
-import type { RouteModule } from '../app.js'
+import type { RoutePlugin } from '../app.js'
 
 interface PersonRow {
   id: number
@@ -35,16 +35,42 @@ interface MessageRow {
   created_at: string
 }
 
-function people(db: Database) {
-  const byId = db.prepare('SELECT id, nickname, avatar, vantor_level FROM users WHERE id = ?')
-  const cache = new Map<number, PersonRow>()
-  return (id: number): PersonRow => {
-    let p = cache.get(id)
-    if (!p) {
-      p = (byId.get(id) as PersonRow | undefined) ?? { id, nickname: '', avatar: '', vantor_level: 0 }
-      cache.set(id, p)
+/** The social root's storage, its statements prepared once. */
+class ChatRepository {
+  readonly person
+  readonly requestsTo
+  readonly requestsFrom
+  readonly threads
+  readonly members
+  readonly last
+  readonly unread
+
+  constructor(db: Database) {
+    this.person = db.prepare('SELECT id, nickname, avatar, vantor_level FROM users WHERE id = ?')
+    this.requestsTo = db.prepare('SELECT * FROM friend_requests WHERE to_user = ? ORDER BY created_at DESC, id DESC')
+    this.requestsFrom = db.prepare('SELECT * FROM friend_requests WHERE from_user = ? ORDER BY created_at DESC, id DESC')
+    this.threads = db.prepare(
+      `SELECT t.id, t.thread_type, t.name, t.updated_at, p.last_read_message_id
+       FROM threads t JOIN thread_participants p ON p.thread_id = t.id AND p.user_id = ?`,
+    )
+    this.members = db.prepare('SELECT user_id FROM thread_participants WHERE thread_id = ? ORDER BY user_id').pluck()
+    this.last = db.prepare(
+      'SELECT id, sender_id, content, message_type, created_at FROM messages WHERE thread_id = ? ORDER BY id DESC LIMIT 1',
+    )
+    this.unread = db.prepare('SELECT COUNT(*) FROM messages WHERE thread_id = ? AND id > ? AND sender_id != ?').pluck()
+  }
+
+  /** A lookup of people that reads each one once per answer. */
+  people(): (id: number) => PersonRow {
+    const cache = new Map<number, PersonRow>()
+    return (id: number): PersonRow => {
+      let p = cache.get(id)
+      if (!p) {
+        p = (this.person.get(id) as PersonRow | undefined) ?? { id, nickname: '', avatar: '', vantor_level: 0 }
+        cache.set(id, p)
+      }
+      return p
     }
-    return p
   }
 }
 
@@ -72,37 +98,26 @@ function requestRecord(r: RequestRow, person: (id: number) => PersonRow, otherSi
   }
 }
 
-export const chatRoutes: RouteModule = (router, app) => {
-  const { db } = app
+export const chatRoutes: RoutePlugin = async (api, { app }) => {
+  const chat = new ChatRepository(app.db)
 
-  router.get('/api/chat/friends/requests/', (ctx) => {
-    const me = ctx.user!.id
-    const person = people(db)
-    const rows = (column: 'from_user' | 'to_user') =>
-      db.prepare(`SELECT * FROM friend_requests WHERE ${column} = ? ORDER BY created_at DESC, id DESC`).all(me) as RequestRow[]
+  api.get('/api/chat/friends/requests/', async (request) => {
+    const me = request.user!.id
+    const person = chat.people()
     return {
-      incoming: rows('to_user').map((r) => requestRecord(r, person, 'from')),
-      outgoing: rows('from_user').map((r) => requestRecord(r, person, 'to')),
+      incoming: (chat.requestsTo.all(me) as RequestRow[]).map((r) => requestRecord(r, person, 'from')),
+      outgoing: (chat.requestsFrom.all(me) as RequestRow[]).map((r) => requestRecord(r, person, 'to')),
     }
   })
 
-  router.get('/api/chat/threads/', (ctx) => {
-    const me = ctx.user!.id
-    const person = people(db)
-    const threads = db
-      .prepare(
-        `SELECT t.id, t.thread_type, t.name, t.updated_at, p.last_read_message_id
-         FROM threads t JOIN thread_participants p ON p.thread_id = t.id AND p.user_id = ?`,
-      )
-      .all(me) as ThreadRow[]
-    const members = db.prepare('SELECT user_id FROM thread_participants WHERE thread_id = ? ORDER BY user_id')
-    const last = db.prepare(
-      'SELECT id, sender_id, content, message_type, created_at FROM messages WHERE thread_id = ? ORDER BY id DESC LIMIT 1',
-    )
-    const unread = db.prepare('SELECT COUNT(*) AS n FROM messages WHERE thread_id = ? AND id > ? AND sender_id != ?')
+  api.get('/api/chat/threads/', async (request) => {
+    const me = request.user!.id
+    const person = chat.people()
+    const threads = chat.threads.all(me) as ThreadRow[]
+    const { members, last, unread } = chat
 
     const records = threads.map((t) => {
-      const ids = (members.all(t.id) as { user_id: number }[]).map((m) => m.user_id)
+      const ids = members.all(t.id) as number[]
       const newest = last.get(t.id) as MessageRow | undefined
       return {
         id: t.id,
@@ -125,7 +140,7 @@ export const chatRoutes: RouteModule = (router, app) => {
           : null,
         last_message_at: newest?.created_at ?? null,
         updated_at: t.updated_at,
-        unread_count: (unread.get(t.id, t.last_read_message_id, me) as { n: number }).n,
+        unread_count: unread.get(t.id, t.last_read_message_id, me) as number,
       }
     })
     // The newest conversation first.

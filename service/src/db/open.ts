@@ -4,7 +4,7 @@
 import Database, { type Database as Db } from 'better-sqlite3'
 import { existsSync, mkdirSync, renameSync, rmSync } from 'node:fs'
 import path from 'node:path'
-import { SCHEMA, SCHEMA_VERSION } from './schema.js'
+import { DERIVED, SCHEMA, SCHEMA_VERSION } from './schema.js'
 import { seedDatabase } from './seed/index.js'
 
 export const DB_FILE = 'vantor.sqlite'
@@ -50,6 +50,7 @@ export function buildDatabase(file: string, opts: { seed: number; nowMs: number;
     db.transaction(() => {
       db.exec(SCHEMA)
       seedDatabase(db, opts)
+      db.exec(DERIVED)
       const meta = db.prepare('INSERT INTO meta (key, value) VALUES (?, ?)')
       meta.run('schema_version', String(SCHEMA_VERSION))
       meta.run('seed', String(opts.seed))

@@ -1,6 +1,6 @@
 // The whole storage of the service. Times are ISO texts in UTC unless a column says milliseconds.
 // Bumping SCHEMA_VERSION makes the next start rebuild the data folder from the seed.
-export const SCHEMA_VERSION = 1
+export const SCHEMA_VERSION = 2
 
 export const SCHEMA = `
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -264,4 +264,64 @@ CREATE TABLE ticket_messages (
   created_at TEXT NOT NULL
 );
 CREATE INDEX ticket_messages_ticket ON ticket_messages(ticket_id, id);
+`
+
+/**
+ * What is derived from the seeded rows and kept up to date by triggers from then on: the search
+ * indexes and the library versions. Built after the seed so that seeding pays no trigger costs.
+ */
+export const DERIVED = `
+-- Trigram indexes answer "contains" searches without reading every title. They fold case
+-- (Latin and Cyrillic alike) as the searches always have.
+CREATE VIRTUAL TABLE games_search USING fts5(title, content='games', content_rowid='id', tokenize='trigram');
+CREATE VIRTUAL TABLE achievements_search USING fts5(title, title_en, content='achievements', content_rowid='id', tokenize='trigram');
+INSERT INTO games_search(games_search) VALUES ('rebuild');
+INSERT INTO achievements_search(achievements_search) VALUES ('rebuild');
+
+CREATE TRIGGER games_search_insert AFTER INSERT ON games BEGIN
+  INSERT INTO games_search(rowid, title) VALUES (new.id, new.title);
+END;
+CREATE TRIGGER games_search_delete AFTER DELETE ON games BEGIN
+  INSERT INTO games_search(games_search, rowid, title) VALUES ('delete', old.id, old.title);
+END;
+CREATE TRIGGER games_search_update AFTER UPDATE OF title ON games BEGIN
+  INSERT INTO games_search(games_search, rowid, title) VALUES ('delete', old.id, old.title);
+  INSERT INTO games_search(rowid, title) VALUES (new.id, new.title);
+END;
+CREATE TRIGGER achievements_search_insert AFTER INSERT ON achievements BEGIN
+  INSERT INTO achievements_search(rowid, title, title_en) VALUES (new.id, new.title, new.title_en);
+END;
+CREATE TRIGGER achievements_search_delete AFTER DELETE ON achievements BEGIN
+  INSERT INTO achievements_search(achievements_search, rowid, title, title_en) VALUES ('delete', old.id, old.title, old.title_en);
+END;
+CREATE TRIGGER achievements_search_update AFTER UPDATE OF title, title_en ON achievements BEGIN
+  INSERT INTO achievements_search(achievements_search, rowid, title, title_en) VALUES ('delete', old.id, old.title, old.title_en);
+  INSERT INTO achievements_search(rowid, title, title_en) VALUES (new.id, new.title, new.title_en);
+END;
+
+-- A user's library version moves on with every change to their entries, whoever writes it, so
+-- a serialised library is never served after its rows changed.
+CREATE TABLE library_versions (user_id INTEGER PRIMARY KEY, version INTEGER NOT NULL);
+CREATE TRIGGER library_entry_insert AFTER INSERT ON user_games BEGIN
+  INSERT INTO library_versions VALUES (new.user_id, 1) ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER library_entry_update AFTER UPDATE ON user_games BEGIN
+  INSERT INTO library_versions VALUES (old.user_id, 1) ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
+  INSERT INTO library_versions VALUES (new.user_id, 1) ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER library_entry_delete AFTER DELETE ON user_games BEGIN
+  INSERT INTO library_versions VALUES (old.user_id, 1) ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER library_platform_insert AFTER INSERT ON user_game_platforms BEGIN
+  INSERT INTO library_versions SELECT user_id, 1 FROM user_games WHERE id = new.user_game_id
+    ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER library_platform_delete AFTER DELETE ON user_game_platforms BEGIN
+  INSERT INTO library_versions SELECT user_id, 1 FROM user_games WHERE id = old.user_game_id
+    ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER library_game_title AFTER UPDATE OF title ON games BEGIN
+  INSERT INTO library_versions SELECT user_id, 1 FROM user_games WHERE game_id = new.id
+    ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
+END;
 `

@@ -1,27 +1,29 @@
 // The game root and the public catalogue paths beside it.
-import type { RouteModule } from '../app.js'
+import type { RoutePlugin } from '../app.js'
+import { SharedAnswer } from '../http/encoding.js'
 import { HttpError, notFound } from '../http/errors.js'
-import type { RequestContext } from '../http/router.js'
-import { libraryEntry } from './library.js'
-import {
-  achievementStats,
-  collection,
-  gameAchievements,
-  gameHeader,
-  publicGame,
-  searchAchievements,
-  searchGames,
-  type CollectionKey,
-} from './records.js'
-import { containsGlob } from './search-text.js'
+import { id, object } from '../http/schemas.js'
+import { CatalogueRepository, type CollectionKey } from './records.js'
+import { SearchIndex } from './search.js'
 
 const GAME_NOT_FOUND = 'Игра не найдена.'
 const MAX_QUERY = 100
 const SEARCH_LIMIT = 20
 const GLOBAL_LIMIT = 8
+/** The collections' figures change only with the catalogue itself; a short life is plenty. */
+const COLLECTION_TTL_MS = 30_000
 
-function searchQuery(ctx: RequestContext): string {
-  const q = (ctx.query.get('query') ?? '').trim()
+// The length is checked after trimming, in the route.
+const searchSchema = { querystring: object({ query: { type: 'string' } }) }
+const gameParams = { params: object({ id }, ['id']) }
+/** Game ids are digits; any other segment is not a game path at all. */
+const GAME = ':id(^\\d{1,15}$)'
+
+type Search = { Querystring: { query?: string } }
+type ById = { Params: { id: number } }
+
+function searchQuery(raw: string | undefined): string {
+  const q = (raw ?? '').trim()
   if (q.length > MAX_QUERY) throw new HttpError(400, `query: не более ${MAX_QUERY} символов.`)
   return q
 }
@@ -31,26 +33,34 @@ function found<T>(value: T | null): T {
   return value
 }
 
-export const gameRoutes: RouteModule = (router, app) => {
-  const { db } = app
+export const gameRoutes: RoutePlugin = async (api, { app }) => {
+  const catalogue = new CatalogueRepository(app.db)
+  const search = new SearchIndex(app.db)
+
   const collections: [string, CollectionKey][] = [
     ['/api/groups-game-recent', 'recent'],
     ['/api/groups-game-popular', 'popular'],
     ['/api/groups-game-most-played', 'most-played'],
     ['/api/groups-game-rating', 'rating'],
   ]
-  for (const [path, key] of collections) router.get(path, () => collection(db, key))
+  for (const [path, key] of collections) {
+    let cached: { answer: SharedAnswer; until: number } | null = null
+    api.get(path, async (request, reply) => {
+      const now = Date.now()
+      if (!cached || now > cached.until) cached = { answer: new SharedAnswer(catalogue.collection(key)), until: now + COLLECTION_TTL_MS }
+      return cached.answer.send(request, reply)
+    })
+  }
 
-  router.get('/api/groups-game-search', (ctx) => {
-    const q = searchQuery(ctx)
-    return q.length < 2 ? [] : searchGames(db, containsGlob(q), SEARCH_LIMIT)
+  api.get<Search>('/api/groups-game-search', { schema: searchSchema }, async (request) => {
+    const q = searchQuery(request.query.query)
+    return q.length < 2 ? [] : search.games(q, SEARCH_LIMIT)
   })
 
-  router.get('/api/game/search/', (ctx) => {
-    const q = searchQuery(ctx)
+  api.get<Search>('/api/game/search/', { schema: searchSchema }, async (request) => {
+    const q = searchQuery(request.query.query)
     if (q.length < 2) return { results: [], count: 0 }
-    const pattern = containsGlob(q)
-    const games = searchGames(db, pattern, GLOBAL_LIMIT).map((g) => ({
+    const games = search.games(q, GLOBAL_LIMIT).map((g) => ({
       type: 'game',
       id: g.id,
       url: `/games/${g.id}`,
@@ -58,24 +68,26 @@ export const gameRoutes: RouteModule = (router, app) => {
       title: g.title,
       game_title: g.title,
     }))
-    const results = [...games, ...searchAchievements(db, pattern, GLOBAL_LIMIT)]
+    const results = [...games, ...search.achievements(q, GLOBAL_LIMIT)]
     return { results, count: results.length }
   })
 
-  router.get('/api/game/public/{id}', (ctx) => found(publicGame(db, ctx.params.id as number)))
-  router.get('/api/game/public/{id}/header/', (ctx) => found(gameHeader(db, ctx.params.id as number)))
-  router.get('/api/game/public/{id}/achievements/', (ctx) =>
-    found(gameAchievements(db, ctx.params.id as number, ctx.user?.id ?? null)),
+  api.get<ById>(`/api/game/public/${GAME}`, { schema: gameParams }, async (request) => found(catalogue.publicGame(request.params.id)))
+  api.get<ById>(`/api/game/public/${GAME}/header/`, { schema: gameParams }, async (request) =>
+    found(catalogue.gameHeader(request.params.id)),
   )
-  router.get('/api/game/public/{id}/achievements/stats/', (ctx) =>
-    found(achievementStats(db, ctx.params.id as number, ctx.user?.id ?? null)),
+  api.get<ById>(`/api/game/public/${GAME}/achievements/`, { schema: gameParams }, async (request) =>
+    found(catalogue.gameAchievements(request.params.id, request.user?.id ?? null)),
+  )
+  api.get<ById>(`/api/game/public/${GAME}/achievements/stats/`, { schema: gameParams }, async (request) =>
+    found(catalogue.achievementStats(request.params.id, request.user?.id ?? null)),
   )
 
-  router.get('/api/game/account/user-game/{id}/', (ctx) => {
-    const id = ctx.params.id as number
-    const entry = libraryEntry(db, ctx.user!.id, id)
+  api.get<ById>(`/api/game/account/user-game/${GAME}/`, { schema: gameParams }, async (request) => {
+    const gameId = request.params.id
+    const entry = app.libraries.libraries.one(request.user!.id, gameId)
     if (entry) return entry
-    if (!publicGame(db, id)) throw notFound(GAME_NOT_FOUND)
+    if (!catalogue.publicGame(gameId)) throw notFound(GAME_NOT_FOUND)
     // Callers read `error` as "not in the library" and keep their empty entry.
     throw new HttpError(404, 'Этой игры нет в вашей библиотеке.', { error: 'Этой игры нет в вашей библиотеке.' })
   })

@@ -1,28 +1,27 @@
 // Cross-origin access for the configured client origins only: the desktop shell's app origin and
-// the local web origin. Other origins get no CORS headers, so browsers keep their answers from them.
-import type { IncomingMessage, ServerResponse } from 'node:http'
+// the local web origin. Other origins get no CORS headers, so browsers keep answers from them.
+import type { FastifyReply, FastifyRequest } from 'fastify'
 
 const ALLOWED_METHODS = 'GET, POST, PUT, PATCH, DELETE, OPTIONS'
 const ALLOWED_HEADERS = 'Authorization, Content-Type'
 
-export function applyCors(req: IncomingMessage, res: ServerResponse, origins: ReadonlySet<string>): void {
-  res.setHeader('Vary', 'Origin')
-  const origin = req.headers.origin
+export function applyCors(request: FastifyRequest, reply: FastifyReply, origins: ReadonlySet<string>): void {
+  reply.header('vary', 'Origin')
+  const origin = request.headers.origin
   if (!origin || !origins.has(origin)) return
-  res.setHeader('Access-Control-Allow-Origin', origin)
-  res.setHeader('Access-Control-Allow-Credentials', 'true')
+  reply.header('access-control-allow-origin', origin)
+  reply.header('access-control-allow-credentials', 'true')
 }
 
 /** Answers a preflight request; true when the request was one. */
-export function answerPreflight(req: IncomingMessage, res: ServerResponse, origins: ReadonlySet<string>): boolean {
-  if (req.method !== 'OPTIONS') return false
-  const origin = req.headers.origin
+export function answerPreflight(request: FastifyRequest, reply: FastifyReply, origins: ReadonlySet<string>): boolean {
+  if (request.method !== 'OPTIONS') return false
+  const origin = request.headers.origin
   if (origin && origins.has(origin)) {
-    res.setHeader('Access-Control-Allow-Methods', ALLOWED_METHODS)
-    res.setHeader('Access-Control-Allow-Headers', ALLOWED_HEADERS)
-    res.setHeader('Access-Control-Max-Age', '600')
+    reply.header('access-control-allow-methods', ALLOWED_METHODS)
+    reply.header('access-control-allow-headers', ALLOWED_HEADERS)
+    reply.header('access-control-max-age', '600')
   }
-  res.statusCode = 204
-  res.end()
+  reply.code(204).send()
   return true
 }

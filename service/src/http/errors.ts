@@ -1,4 +1,4 @@
-// Failures travel as HttpError up to the request handler, which turns them into JSON with a
+// Failures travel as HttpError up to the error handler, which turns them into JSON with a
 // Russian `detail`, the form every caller of the service reads.
 export const TEXT = {
   noCredentials: 'Учетные данные не были предоставлены.',
@@ -6,18 +6,33 @@ export const TEXT = {
   forbidden: 'У вас недостаточно прав для выполнения данного действия.',
   notFound: 'Не найдено.',
   badJson: 'Некорректный JSON в теле запроса.',
+  badEncoding: 'Тело запроса должно быть в кодировке UTF-8.',
   notObject: 'Тело запроса должно быть JSON-объектом.',
+  mediaType: 'Тело запроса должно иметь тип application/json.',
   tooLarge: 'Слишком большой запрос.',
+  headersTooLarge: 'Слишком большие заголовки запроса.',
+  badRequest: 'Некорректный запрос.',
+  badUrl: 'Некорректный адрес запроса.',
+  foreignHost: 'Запрос адресован другому сайту.',
+  foreignOrigin: 'Подключение с этого сайта не разрешено.',
   internal: 'Внутренняя ошибка сервера.',
   required: 'Обязательное поле.',
   blank: 'Это поле не может быть пустым.',
   notString: 'Требуется строка.',
   notBool: 'Требуется логическое значение.',
   notInt: 'Требуется целое число.',
+  positiveInt: 'Требуется целое число больше нуля.',
+  repeated: 'Параметр указан несколько раз.',
+  badChars: 'Строка содержит недопустимые символы.',
+  invalid: 'Недопустимое значение.',
 } as const
 
 export function methodNotAllowed(method: string): string {
   return `Метод "${method}" не разрешен.`
+}
+
+export function tooLong(max: number): string {
+  return `Убедитесь, что это значение содержит не более ${max} символов.`
 }
 
 export class HttpError extends Error {
@@ -35,5 +50,9 @@ export class HttpError extends Error {
   }
 }
 
+/** A 400 naming one field, with the same message under `errors` for callers that key by field. */
+export function fieldError(field: string, message: string): HttpError {
+  return new HttpError(400, `${field}: ${message}`, { errors: { [field]: [message] } })
+}
+
 export const notFound = (detail: string = TEXT.notFound) => new HttpError(404, detail)
-export const badRequest = (detail: string, extra: Record<string, unknown> = {}) => new HttpError(400, detail, extra)

@@ -1,48 +1,40 @@
 // Generated pictures under "/media/…", drawn on request from the records they belong to.
-import type { RouteModule } from '../app.js'
+import type { FastifyReply } from 'fastify'
+import type { RoutePlugin } from '../app.js'
 import { notFound } from '../http/errors.js'
-import { Reply, type RequestContext } from '../http/router.js'
 import { achievementSvg, avatarSvg, coverSvg, heroSvg } from './svg.js'
 
 const SVG_HEADERS = {
-  'Cache-Control': 'public, max-age=86400',
-  'X-Content-Type-Options': 'nosniff',
+  'cache-control': 'public, max-age=86400',
+  'x-content-type-options': 'nosniff',
   // Opened on its own, a picture may not run anything.
-  'Content-Security-Policy': "default-src 'none'; style-src 'unsafe-inline'",
+  'content-security-policy': "default-src 'none'; style-src 'unsafe-inline'",
 }
 
-function svgId(ctx: RequestContext): number {
-  const m = /^(\d{1,15})\.svg$/.exec(ctx.params.file as string)
-  if (!m) throw notFound()
-  return Number(m[1])
-}
+/** "{id}.svg" and nothing else; other names are not pictures of this service. */
+const FILE = ':id(^\\d{1,15}$).svg'
+type ById = { Params: { id: string } }
 
-const svg = (text: string) => Reply.raw(200, text, 'image/svg+xml; charset=utf-8', SVG_HEADERS)
+const svg = (reply: FastifyReply, text: string) => reply.headers(SVG_HEADERS).type('image/svg+xml; charset=utf-8').send(text)
 
-export const mediaRoutes: RouteModule = (router, app) => {
-  const { db } = app
-  const game = (id: number) => {
-    const row = db.prepare('SELECT id, title, cover_hue AS hue, release_year AS year FROM games WHERE id = ?').get(id) as
-      | { id: number; title: string; hue: number; year: number }
-      | undefined
-    if (!row) throw notFound()
-    return row
+export const mediaRoutes: RoutePlugin = async (api, { app }) => {
+  const gameById = app.db.prepare('SELECT id, title, cover_hue AS hue, release_year AS year FROM games WHERE id = ?')
+  const achievementById = app.db.prepare('SELECT id, rarity_ps AS grade FROM achievements WHERE id = ?')
+  const userById = app.db.prepare('SELECT id, nickname FROM users WHERE id = ?')
+
+  const row = <T>(statement: { get(id: number): unknown }, id: string): T => {
+    const found = statement.get(Number(id)) as T | undefined
+    if (!found) throw notFound()
+    return found
   }
+  type Game = { id: number; title: string; hue: number; year: number }
 
-  router.get('/media/covers/{file:str}', (ctx) => svg(coverSvg(game(svgId(ctx)))))
-  router.get('/media/heroes/{file:str}', (ctx) => svg(heroSvg(game(svgId(ctx)))))
-  router.get('/media/achievements/{file:str}', (ctx) => {
-    const row = db.prepare('SELECT id, rarity_ps AS grade FROM achievements WHERE id = ?').get(svgId(ctx)) as
-      | { id: number; grade: string | null }
-      | undefined
-    if (!row) throw notFound()
-    return svg(achievementSvg(row))
-  })
-  router.get('/media/avatars/{file:str}', (ctx) => {
-    const row = db.prepare('SELECT id, nickname FROM users WHERE id = ?').get(svgId(ctx)) as
-      | { id: number; nickname: string }
-      | undefined
-    if (!row) throw notFound()
-    return svg(avatarSvg(row))
-  })
+  api.get<ById>(`/media/covers/${FILE}`, async (request, reply) => svg(reply, coverSvg(row<Game>(gameById, request.params.id))))
+  api.get<ById>(`/media/heroes/${FILE}`, async (request, reply) => svg(reply, heroSvg(row<Game>(gameById, request.params.id))))
+  api.get<ById>(`/media/achievements/${FILE}`, async (request, reply) =>
+    svg(reply, achievementSvg(row<{ id: number; grade: string | null }>(achievementById, request.params.id))),
+  )
+  api.get<ById>(`/media/avatars/${FILE}`, async (request, reply) =>
+    svg(reply, avatarSvg(row<{ id: number; nickname: string }>(userById, request.params.id))),
+  )
 }

@@ -3,7 +3,8 @@
 import type { Database } from 'better-sqlite3'
 import { iso } from '../db/time.js'
 import type { SocketRegistry } from '../sockets/registry.js'
-import { notificationRecord, type NotificationRow } from './records.js'
+import { notificationRecord } from './records.js'
+import { NotificationRepository } from './repository.js'
 
 export interface NewNotification {
   type_code?: string
@@ -13,17 +14,24 @@ export interface NewNotification {
 }
 
 export class NotificationHub {
+  readonly inbox: NotificationRepository
+
   constructor(
-    private readonly db: Database,
+    db: Database,
     readonly sockets: SocketRegistry,
     private readonly now: () => number,
-  ) {}
+  ) {
+    this.inbox = new NotificationRepository(db)
+  }
 
   create(userId: number, n: NewNotification) {
-    const { lastInsertRowid } = this.db
-      .prepare('INSERT INTO notifications (user_id, type_code, title, body, data, created_at) VALUES (?, ?, ?, ?, ?, ?)')
-      .run(userId, n.type_code ?? 'system', n.title, n.body ?? '', JSON.stringify(n.data ?? {}), iso(this.now()))
-    const row = this.db.prepare('SELECT * FROM notifications WHERE id = ?').get(lastInsertRowid) as NotificationRow
+    const row = this.inbox.create(userId, {
+      type_code: n.type_code ?? 'system',
+      title: n.title,
+      body: n.body ?? '',
+      data: JSON.stringify(n.data ?? {}),
+      created_at: iso(this.now()),
+    })
     const record = notificationRecord(row)
     const delivered = this.sockets.send(userId, { type: 'notification', ...record })
     return { record, delivered }

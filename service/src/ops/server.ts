@@ -2,14 +2,16 @@
 // someone who may read the data folder anyway can reach it. The command line talks to it to
 // create notifications and to close the sockets of a user whose tokens were revoked.
 import { chmodSync, rmSync } from 'node:fs'
-import { createServer, type Server } from 'node:http'
 import path from 'node:path'
+import Fastify, { type FastifyError, type FastifyInstance } from 'fastify'
 import { findUser } from '../auth/tokens.js'
 import type { App } from '../app.js'
-import { readRawBody, parseJson } from '../http/body.js'
 import { HttpError } from '../http/errors.js'
-import { asObject, optionalString, requiredString } from '../http/validate.js'
-import { CLOSE_UNAUTHORIZED } from '../sockets/upgrade.js'
+import { asHttpError, sendError } from '../http/instance.js'
+import { parseJsonBody } from '../http/request-text.js'
+import { compileSchema, object, optionalText, text } from '../http/schemas.js'
+import type { Logger } from '../log.js'
+import { CLOSE_UNAUTHORIZED } from '../sockets/routes.js'
 
 export const OPS_SOCKET = 'ops.sock'
 
@@ -17,45 +19,55 @@ export function opsSocketPath(dataDir: string): string {
   return path.join(dataDir, OPS_SOCKET)
 }
 
-function userOf(app: App, who: string): number {
-  const user = findUser(app.db, who)
-  if (!user) throw new HttpError(404, `Пользователь ${who} не найден.`)
-  return user.id
-}
-
-export function startOpsServer(app: App): Promise<Server> {
-  const file = opsSocketPath(app.config.dataDir)
-  const server = createServer(async (req, res) => {
+export async function startOpsServer(app: App, log: Logger): Promise<FastifyInstance> {
+  const ops = Fastify({ forceCloseConnections: true })
+  ops.setValidatorCompiler(compileSchema)
+  ops.setErrorHandler((err: FastifyError, request, reply) => sendError(reply, asHttpError(err, log, `ops ${request.url}`)))
+  ops.removeAllContentTypeParsers()
+  ops.addContentTypeParser('application/json', { parseAs: 'buffer' }, (_request, body, done) => {
     try {
-      const body = asObject(parseJson(await readRawBody(req)))
-      let answer: unknown
-      if (req.method === 'POST' && req.url === '/notify') {
-        const userId = userOf(app, requiredString(body, 'user', { max: 100 }))
-        const { record, delivered } = app.notifications.create(userId, {
-          title: requiredString(body, 'title', { max: 255 }),
-          body: optionalString(body, 'text', { max: 5000 }) ?? '',
-          type_code: optionalString(body, 'type_code', { max: 64 }) ?? 'system',
-        })
-        answer = { notification: record, delivered }
-      } else if (req.method === 'POST' && req.url === '/revoked') {
-        const userId = userOf(app, requiredString(body, 'user', { max: 100 }))
-        app.notifications.sockets.closeUser(userId, CLOSE_UNAUTHORIZED, 'unauthorized')
-        app.chatSockets.closeUser(userId, CLOSE_UNAUTHORIZED, 'unauthorized')
-        answer = { closed: true }
-      } else throw new HttpError(404, 'Неизвестная команда.')
-      res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(answer))
+      done(null, parseJsonBody(body as Buffer) ?? {})
     } catch (err) {
-      const e = err instanceof HttpError ? err : new HttpError(500, String(err))
-      res.writeHead(e.status, { 'Content-Type': 'application/json' }).end(JSON.stringify(e.body()))
+      done(err as Error, undefined)
     }
   })
-  // A socket file left by a service that did not stop cleanly would block the listen.
-  rmSync(file, { force: true })
-  return new Promise((resolve, reject) => {
-    server.once('error', reject)
-    server.listen(file, () => {
-      chmodSync(file, 0o600)
-      resolve(server)
-    })
+
+  const userOf = (who: string): number => {
+    const user = findUser(app.db, who)
+    if (!user) throw new HttpError(404, `Пользователь ${who} не найден.`)
+    return user.id
+  }
+  const user = text(100)
+
+  ops.post<{ Body: { user: string; title: string; text?: string | null; type_code?: string | null } }>(
+    '/notify',
+    { schema: { body: object({ user, title: text(255), text: optionalText(5000), type_code: optionalText(64) }, ['user', 'title']) } },
+    async (request) => {
+      const b = request.body
+      const { record, delivered } = app.notifications.create(userOf(b.user.trim()), {
+        title: b.title.trim(),
+        body: b.text?.trim() ?? '',
+        type_code: b.type_code?.trim() ?? 'system',
+      })
+      return { notification: record, delivered }
+    },
+  )
+
+  ops.post<{ Body: { user: string } }>('/revoked', { schema: { body: object({ user }, ['user']) } }, async (request) => {
+    const userId = userOf(request.body.user.trim())
+    app.notifications.sockets.closeUser(userId, CLOSE_UNAUTHORIZED, 'unauthorized')
+    app.chatSockets.closeUser(userId, CLOSE_UNAUTHORIZED, 'unauthorized')
+    return { closed: true }
   })
+  ops.setNotFoundHandler(async () => {
+    throw new HttpError(404, 'Неизвестная команда.')
+  })
+
+  const file = opsSocketPath(app.config.dataDir)
+  // The data folder is locked by this service, so a socket file here is one left by a service
+  // that did not stop cleanly, never a live one.
+  rmSync(file, { force: true })
+  await ops.listen({ path: file })
+  chmodSync(file, 0o600)
+  return ops
 }

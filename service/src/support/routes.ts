@@ -1,22 +1,12 @@
 // The support desk: a user sees, opens and answers only their own tickets.
-import type { RouteModule } from '../app.js'
+import type { RoutePlugin } from '../app.js'
 import { iso } from '../db/time.js'
 import { HttpError, notFound } from '../http/errors.js'
-import { Reply } from '../http/router.js'
-import { asObject, queryInt, requiredString } from '../http/validate.js'
+import { id, object, positiveInt, text } from '../http/schemas.js'
+import { SupportRepository, type NewTicket, type TicketRow } from './repository.js'
 
 const TICKET_NOT_FOUND = 'Обращение не найдено.'
-
-interface TicketRow {
-  id: number
-  user_id: number
-  subject: string
-  category: string
-  status: string
-  project: string
-  created_at: string
-  updated_at: string
-}
+const TICKET = ':id(^\\d{1,15}$)'
 
 function ticketRecord(t: TicketRow) {
   return {
@@ -30,73 +20,60 @@ function ticketRecord(t: TicketRow) {
   }
 }
 
-export const supportRoutes: RouteModule = (router, app) => {
-  const { db } = app
+const schemas = {
+  list: { querystring: object({ page: positiveInt, per_page: positiveInt }) },
+  ticket: { params: object({ id }, ['id']) },
+  create: {
+    body: object({ category: text(32), subject: text(255), message: text(5000), project: text(64) }, [
+      'category',
+      'subject',
+      'message',
+      'project',
+    ]),
+  },
+  answer: { params: object({ id }, ['id']), body: object({ content: text(5000) }, ['content']) },
+}
 
-  const ownTicket = (id: number, userId: number): TicketRow => {
-    const t = db.prepare('SELECT * FROM tickets WHERE id = ? AND user_id = ?').get(id, userId) as TicketRow | undefined
+export const supportRoutes: RoutePlugin = async (api, { app }) => {
+  const tickets = new SupportRepository(app.db)
+
+  const ownTicket = (ticketId: number, userId: number): TicketRow => {
     // Someone else's ticket reads as missing: its existence is not the caller's business.
+    const t = tickets.ownTicket(ticketId, userId)
     if (!t) throw notFound(TICKET_NOT_FOUND)
     return t
   }
+  const detail = (t: TicketRow) => ({ ...ticketRecord(t), messages: tickets.conversation(t.id) })
 
-  const detail = (t: TicketRow) => ({
-    ...ticketRecord(t),
-    messages: db
-      .prepare('SELECT id, content, created_at, sender_type FROM ticket_messages WHERE ticket_id = ? ORDER BY id')
-      .all(t.id),
+  api.get<{ Querystring: { page?: number; per_page?: number } }>(
+    '/api/support/tickets/',
+    { schema: schemas.list },
+    async (request) => {
+      const page = Math.min(request.query.page ?? 1, 1_000_000)
+      const perPage = Math.min(request.query.per_page ?? 20, 100)
+      const { total, rows } = tickets.list(request.user!.id, perPage, (page - 1) * perPage)
+      return { items: rows.map(ticketRecord), total, page, per_page: perPage }
+    },
+  )
+
+  api.get<{ Params: { id: number } }>(`/api/support/tickets/${TICKET}/`, { schema: schemas.ticket }, async (request) =>
+    detail(ownTicket(request.params.id, request.user!.id)),
+  )
+
+  api.post<{ Body: NewTicket }>('/api/support/tickets/', { schema: schemas.create }, async (request, reply) => {
+    const b = request.body
+    const ticket = { category: b.category.trim(), subject: b.subject.trim(), message: b.message.trim(), project: b.project.trim() }
+    const ticketId = tickets.open(request.user!.id, ticket, iso(app.config.now()))
+    return reply.code(201).send(detail(ownTicket(ticketId, request.user!.id)))
   })
 
-  router.get('/api/support/tickets/', (ctx) => {
-    const page = queryInt(ctx.query, 'page', 1, 1_000_000)
-    const perPage = queryInt(ctx.query, 'per_page', 20, 100)
-    const userId = ctx.user!.id
-    const { total } = db.prepare('SELECT COUNT(*) AS total FROM tickets WHERE user_id = ?').get(userId) as { total: number }
-    const rows = db
-      .prepare('SELECT * FROM tickets WHERE user_id = ? ORDER BY updated_at DESC, id DESC LIMIT ? OFFSET ?')
-      .all(userId, perPage, (page - 1) * perPage) as TicketRow[]
-    return { items: rows.map(ticketRecord), total, page, per_page: perPage }
-  })
-
-  router.get('/api/support/tickets/{id}/', (ctx) => detail(ownTicket(ctx.params.id as number, ctx.user!.id)))
-
-  router.post('/api/support/tickets/', async (ctx) => {
-    const body = asObject(await ctx.json())
-    const category = requiredString(body, 'category', { max: 32 })
-    const subject = requiredString(body, 'subject', { max: 255 })
-    const message = requiredString(body, 'message', { max: 5000 })
-    const project = requiredString(body, 'project', { max: 64 })
-    const now = iso(app.config.now())
-    const id = db.transaction(() => {
-      const { lastInsertRowid } = db
-        .prepare(
-          'INSERT INTO tickets (user_id, category, subject, status, project, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)',
-        )
-        .run(ctx.user!.id, category, subject, 'open', project, now, now)
-      db.prepare('INSERT INTO ticket_messages (ticket_id, sender_type, content, created_at) VALUES (?, ?, ?, ?)').run(
-        lastInsertRowid,
-        'user',
-        message,
-        now,
-      )
-      return Number(lastInsertRowid)
-    })()
-    return Reply.json(201, detail(ownTicket(id, ctx.user!.id)))
-  })
-
-  router.post('/api/support/tickets/{id}/messages/', async (ctx) => {
-    const ticket = ownTicket(ctx.params.id as number, ctx.user!.id)
-    const body = asObject(await ctx.json())
-    const content = requiredString(body, 'content', { max: 5000 })
-    if (ticket.status === 'closed') throw new HttpError(400, 'Обращение закрыто.')
-    const now = iso(app.config.now())
-    const { lastInsertRowid } = db
-      .prepare('INSERT INTO ticket_messages (ticket_id, sender_type, content, created_at) VALUES (?, ?, ?, ?)')
-      .run(ticket.id, 'user', content, now)
-    db.prepare('UPDATE tickets SET updated_at = ? WHERE id = ?').run(now, ticket.id)
-    return Reply.json(
-      201,
-      db.prepare('SELECT id, content, created_at, sender_type FROM ticket_messages WHERE id = ?').get(lastInsertRowid),
-    )
-  })
+  api.post<{ Params: { id: number }; Body: { content: string } }>(
+    `/api/support/tickets/${TICKET}/messages/`,
+    { schema: schemas.answer },
+    async (request, reply) => {
+      const ticket = ownTicket(request.params.id, request.user!.id)
+      if (ticket.status === 'closed') throw new HttpError(400, 'Обращение закрыто.')
+      return reply.code(201).send(tickets.answer(ticket.id, request.body.content.trim(), iso(app.config.now())))
+    },
+  )
 }

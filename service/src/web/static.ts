@@ -1,9 +1,12 @@
 // Serves the built web client the way the desktop shell resolves its asset table: the exact path,
-// then path + ".html", then path + "/index.html", then the entry page "/index.html". Files are
-// looked up inside the client folder only; nothing outside it is ever opened.
+// then path + ".html", then path + "/index.html", then, for page addresses only (no extension, or
+// ".html"), the entry page "/index.html"; a missing script, style or picture is a 404, never the
+// entry page under the wrong type. Files are looked up inside the client folder only; nothing
+// outside it is ever opened.
 import { createReadStream, statSync } from 'node:fs'
-import type { IncomingMessage, ServerResponse } from 'node:http'
 import path from 'node:path'
+import type { FastifyInstance } from 'fastify'
+import { pathOf } from '../http/instance.js'
 
 const CONTENT_TYPES: Record<string, string> = {
   '.html': 'text/html; charset=utf-8',
@@ -59,8 +62,14 @@ export function requestPath(rawUrl: string): string | null {
   return decoded.endsWith('/') ? decoded.slice(0, -1) : decoded
 }
 
-/** The file that answers a request path, always inside root. */
-export function resolveClientFile(root: string, requestedPath: string): string {
+/** Addresses of pages, which the client's router answers when no file does. */
+export function isPageAddress(requestedPath: string): boolean {
+  const ext = path.posix.extname(requestedPath)
+  return ext === '' || ext === '.html'
+}
+
+/** The file that answers a request path, always inside root; null when none does. */
+export function resolveClientFile(root: string, requestedPath: string): string | null {
   const base = path.resolve(root)
   for (const candidate of [requestedPath, `${requestedPath}.html`, `${requestedPath}/index.html`]) {
     const full = path.resolve(base, '.' + path.posix.join('/', candidate))
@@ -68,43 +77,42 @@ export function resolveClientFile(root: string, requestedPath: string): string {
     if (rel === '' || rel.startsWith('..') || path.isAbsolute(rel)) continue
     if (isFile(full)) return full
   }
-  return path.join(base, 'index.html')
+  return isPageAddress(requestedPath) ? path.join(base, 'index.html') : null
 }
 
-export function serveClient(root: string, req: IncomingMessage, res: ServerResponse): number {
-  if (req.method !== 'GET' && req.method !== 'HEAD') {
-    res.writeHead(405, { Allow: 'GET, HEAD', 'Content-Type': 'text/plain; charset=utf-8' })
-    res.end('Method Not Allowed')
-    return 405
-  }
-  const requested = requestPath(req.url ?? '/')
-  if (requested === null) {
-    res.writeHead(400, { 'Content-Type': 'text/plain; charset=utf-8' })
-    res.end('Bad Request')
-    return 400
-  }
-  const file = resolveClientFile(root, requested)
-  let size: number
-  try {
-    size = statSync(file).size
-  } catch {
-    res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' })
-    res.end('Not Found')
-    return 404
-  }
-  const immutable = file.includes(`${path.sep}_webapp${path.sep}`) && !file.includes(`${path.sep}builds${path.sep}`)
-  res.writeHead(200, {
-    'Content-Type': contentTypeOf(file),
-    'Content-Length': size,
-    'Cache-Control': immutable ? 'public, max-age=31536000, immutable' : 'no-cache',
-    'X-Content-Type-Options': 'nosniff',
+const text = (status: number, body: string) => ({ status, body })
+const NOT_FOUND = text(404, 'Not Found')
+
+/** The web listener's one route: GET and HEAD of any path. */
+export function clientRoutes(web: FastifyInstance, root: string): void {
+  web.route({
+    method: ['GET', 'HEAD'],
+    url: '*',
+    handler: async (request, reply) => {
+      const refuse = ({ status, body }: { status: number; body: string }) =>
+        reply.code(status).type('text/plain; charset=utf-8').send(body)
+      const requested = requestPath(pathOf(request))
+      if (requested === null) return refuse(text(400, 'Bad Request'))
+      const file = resolveClientFile(root, requested)
+      if (file === null) return refuse(NOT_FOUND)
+      let size: number
+      try {
+        size = statSync(file).size
+      } catch {
+        return refuse(NOT_FOUND)
+      }
+      const immutable = file.includes(`${path.sep}_webapp${path.sep}`) && !file.includes(`${path.sep}builds${path.sep}`)
+      reply.headers({
+        'content-type': contentTypeOf(file),
+        'content-length': size,
+        'cache-control': immutable ? 'public, max-age=31536000, immutable' : 'no-cache',
+        'x-content-type-options': 'nosniff',
+      })
+      if (request.method === 'HEAD') return reply.send()
+      return reply.send(createReadStream(file))
+    },
   })
-  if (req.method === 'HEAD') {
-    res.end()
-    return 200
-  }
-  createReadStream(file)
-    .on('error', () => res.destroy())
-    .pipe(res)
-  return 200
+  web.setNotFoundHandler(async (request, reply) =>
+    reply.code(405).header('allow', 'GET, HEAD').type('text/plain; charset=utf-8').send('Method Not Allowed'),
+  )
 }

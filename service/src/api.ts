@@ -1,0 +1,72 @@
+// The API listener: REST roots, the sign-in page, generated pictures and the two WebSockets.
+// Before routing, every request is checked for its Host, gets its CORS headers, and is
+// authenticated by the root its path lies under.
+import websocket from '@fastify/websocket'
+import type { FastifyInstance } from 'fastify'
+import { accessFor, authenticate } from './access.js'
+import { accountRoutes } from './account/routes.js'
+import type { App } from './app.js'
+import { signInPageRoutes, ssoRoutes } from './auth/sso.js'
+import type { AuthUser } from './auth/tokens.js'
+import { chatRoutes } from './chat/routes.js'
+import { gameRoutes } from './game/routes.js'
+import { trackMethods } from './http/allowed-methods.js'
+import { answerPreflight, applyCors } from './http/cors.js'
+import { compressAnswer } from './http/encoding.js'
+import { HttpError, TEXT, methodNotAllowed } from './http/errors.js'
+import { checkSocketOrigin, isUpgrade } from './http/guard.js'
+import { pathOf, serviceInstance } from './http/instance.js'
+import { parseJsonBody } from './http/request-text.js'
+import type { Logger } from './log.js'
+import { mediaRoutes } from './media/routes.js'
+import { notificationRoutes } from './notifications/routes.js'
+import { socketRoutes, SOCKET_MAX_PAYLOAD } from './sockets/routes.js'
+import { supportRoutes } from './support/routes.js'
+
+declare module 'fastify' {
+  interface FastifyRequest {
+    /** The signed-in caller, or null on public paths without a valid token. */
+    user: AuthUser | null
+  }
+}
+
+export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promise<FastifyInstance> {
+  const api = serviceInstance({ log, hosts })
+  const origins = new Set(app.config.clientOrigins)
+  const methodsOf = trackMethods(api)
+
+  api.decorateRequest('user', null)
+  api.addHook('onRequest', async (request, reply) => {
+    applyCors(request, reply, origins)
+    if (answerPreflight(request, reply, origins)) return reply
+    if (isUpgrade(request)) checkSocketOrigin(request, origins)
+    request.user = authenticate(app.db, accessFor(pathOf(request)), request.headers.authorization)
+  })
+
+  // Only JSON bodies are read (the sign-in page adds its form parser in its own scope).
+  api.removeAllContentTypeParsers()
+  api.addContentTypeParser('application/json', { parseAs: 'buffer' }, (_request, body, done) => {
+    try {
+      done(null, parseJsonBody(body as Buffer))
+    } catch (err) {
+      done(err as Error, undefined)
+    }
+  })
+  // An empty body counts as an empty object, so that its fields read as missing.
+  api.addHook('preValidation', async (request) => {
+    if (request.body === undefined && request.routeOptions.schema?.body) request.body = {}
+  })
+  api.addHook('onSend', compressAnswer)
+
+  api.setNotFoundHandler(async (request) => {
+    const allow = methodsOf(pathOf(request))
+    if (allow.length > 0) throw new HttpError(405, methodNotAllowed(request.method), {}, { Allow: allow.join(', ') })
+    throw new HttpError(404, TEXT.notFound)
+  })
+
+  await api.register(websocket, { options: { maxPayload: SOCKET_MAX_PAYLOAD } })
+  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, supportRoutes, notificationRoutes, chatRoutes, mediaRoutes, socketRoutes]) {
+    await api.register(routes, { app })
+  }
+  return api
+}

@@ -1,0 +1,85 @@
+// Compressed answers. Small answers go out as they are; larger ones are compressed off the main
+// thread by the encoding the caller prefers. Answers that many requests share (the catalogue
+// collections, a user's library) are serialised and compressed once and kept as bytes.
+import { promisify } from 'node:util'
+import { brotliCompress, constants, gzip } from 'node:zlib'
+import type { FastifyReply, FastifyRequest } from 'fastify'
+
+const brotliAsync = promisify(brotliCompress)
+const gzipAsync = promisify(gzip)
+
+/** Below this many bytes compressing costs more than it saves on loopback. */
+export const COMPRESS_MIN_BYTES = 1024
+
+export type Encoding = 'br' | 'gzip' | 'identity'
+
+export function preferredEncoding(acceptEncoding: string | undefined): Encoding {
+  if (!acceptEncoding) return 'identity'
+  const offered = new Map<string, number>()
+  for (const part of acceptEncoding.toLowerCase().split(',')) {
+    const [name, ...params] = part.trim().split(';')
+    const q = params.map((p) => /^\s*q=([\d.]+)\s*$/.exec(p)?.[1]).find((v) => v !== undefined)
+    offered.set(name.trim(), q === undefined ? 1 : Number(q))
+  }
+  if ((offered.get('br') ?? 0) > 0) return 'br'
+  if ((offered.get('gzip') ?? 0) > 0) return 'gzip'
+  return 'identity'
+}
+
+function compress(data: Buffer, encoding: Exclude<Encoding, 'identity'>, quality: number): Promise<Buffer> {
+  return encoding === 'br'
+    ? brotliAsync(data, { params: { [constants.BROTLI_PARAM_QUALITY]: quality, [constants.BROTLI_PARAM_SIZE_HINT]: data.length } })
+    : gzipAsync(data, { level: Math.min(9, quality + 1) })
+}
+
+/** Compresses a finished answer in the onSend stage when the caller takes an encoding. */
+export async function compressAnswer(request: FastifyRequest, reply: FastifyReply, payload: unknown): Promise<unknown> {
+  if (typeof payload !== 'string' && !Buffer.isBuffer(payload)) return payload
+  if (reply.hasHeader('content-encoding') || request.method === 'HEAD') return payload
+  const data = typeof payload === 'string' ? Buffer.from(payload) : payload
+  if (data.length < COMPRESS_MIN_BYTES) return payload
+  reply.header('vary', withVary(reply.getHeader('vary'), 'Accept-Encoding'))
+  const encoding = preferredEncoding(request.headers['accept-encoding'])
+  if (encoding === 'identity') return payload
+  reply.header('content-encoding', encoding)
+  reply.removeHeader('content-length')
+  return compress(data, encoding, 4)
+}
+
+function withVary(current: unknown, name: string): string {
+  const list = typeof current === 'string' && current ? current.split(/\s*,\s*/) : []
+  return list.includes(name) ? list.join(', ') : [...list, name].join(', ')
+}
+
+/** A JSON answer serialised once, with its compressed forms made on first demand. */
+export class SharedAnswer {
+  readonly json: Buffer
+  private readonly encoded = new Map<Exclude<Encoding, 'identity'>, Promise<Buffer>>()
+
+  constructor(value: unknown) {
+    this.json = Buffer.from(JSON.stringify(value))
+  }
+
+  get size(): number {
+    return this.json.length
+  }
+
+  bytes(encoding: Encoding): Promise<Buffer> {
+    if (encoding === 'identity' || this.json.length < COMPRESS_MIN_BYTES) return Promise.resolve(this.json)
+    let ready = this.encoded.get(encoding)
+    if (!ready) {
+      ready = compress(this.json, encoding, 5)
+      this.encoded.set(encoding, ready)
+    }
+    return ready
+  }
+
+  async send(request: FastifyRequest, reply: FastifyReply): Promise<FastifyReply> {
+    const encoding = this.json.length < COMPRESS_MIN_BYTES ? 'identity' : preferredEncoding(request.headers['accept-encoding'])
+    const body = await this.bytes(encoding)
+    reply.type('application/json; charset=utf-8')
+    if (this.json.length >= COMPRESS_MIN_BYTES) reply.header('vary', withVary(reply.getHeader('vary'), 'Accept-Encoding'))
+    if (encoding !== 'identity') reply.header('content-encoding', encoding)
+    return reply.send(body)
+  }
+}
