@@ -2,6 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { closeBrowser, newPage } from '../support/browser.js'
 import { startService, type RunningService } from '../support/service.js'
+import { startSignedIn } from '../support/session.js'
 
 let service: RunningService
 
@@ -26,11 +27,8 @@ function recordCalls(page: Page): string[] {
 
 /** A page signed in as `user` with a token the service issued, as if a sign-in had happened before. */
 async function signedInPage(user: string): Promise<Page> {
-  const token = await service.issueToken(user)
   const page = await newPage()
-  await page.addInitScript((value) => {
-    if (!localStorage.getItem('auth')) localStorage.setItem('auth', JSON.stringify({ isAuthenticated: true, accessToken: value }))
-  }, token)
+  await startSignedIn(page, service, user)
   return page
 }
 
@@ -127,9 +125,11 @@ describe('game page', () => {
   })
 
   it('collapses the header once the content scrolls and keeps it collapsed', async () => {
-    const page = await newPage()
+    // A low window, so that the feed's empty state reaches below its edge and the content can scroll.
+    const page = await newPage(undefined, { viewport: { width: 1280, height: 480 } })
     await page.goto(`${service.webBase}/games/42`)
-    await page.getByTestId('feed-placeholder').waitFor()
+    await page.getByTestId('feed-empty').waitFor()
+    expect(await page.getByTestId('feed-empty').textContent()).toContain('В ленте игры пока пусто')
     const margin = () => page.getByTestId('game-content').evaluate((el) => getComputedStyle(el).marginTop)
     expect(await margin()).toBe('465px')
     await page.mouse.move(800, 600)

@@ -20,8 +20,21 @@ export function useThemeSwitch(userData: Ref<UserRecord | null>, body: HTMLEleme
     { immediate: true },
   )
 
-  watch(dark, (on) => body.classList.toggle(DARK_THEME_CLASS, on), { immediate: true })
-  onBeforeUnmount(() => body.classList.remove(DARK_THEME_CLASS))
+  // The root element carries the class too: the widget set resolves its component colours from
+  // variables declared on the root, which would otherwise stay light under a dark body.
+  const root = body.ownerDocument.documentElement
+  watch(
+    dark,
+    (on) => {
+      body.classList.toggle(DARK_THEME_CLASS, on)
+      root.classList.toggle(DARK_THEME_CLASS, on)
+    },
+    { immediate: true },
+  )
+  onBeforeUnmount(() => {
+    body.classList.remove(DARK_THEME_CLASS)
+    root.classList.remove(DARK_THEME_CLASS)
+  })
 
   async function setByUser(value: boolean): Promise<void> {
     if (saving.value || value === dark.value) return
