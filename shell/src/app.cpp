@@ -21,6 +21,10 @@
 #include "tray.h"
 #include "updater.h"
 
+#ifndef VANTOR_SIGN_ON_ORIGINS
+#error "VANTOR_SIGN_ON_ORIGINS must be set by the build"
+#endif
+
 extern char** environ;
 
 namespace vantor {
@@ -106,6 +110,17 @@ bool startAgain(const std::filesystem::path& program, const std::vector<std::str
   return true;
 }
 
+std::vector<std::string> splitWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t,", at)) != std::string_view::npos) {
+    const std::size_t end = text.find_first_of(" \t,", at);
+    words.emplace_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    at = end;
+  }
+  return words;
+}
+
 void showRevealRequests(Window& window) {
   window.show();
   window.unminimize();
@@ -119,8 +134,21 @@ Result<AppContext> createAppContext() {
   context.mainWindow = mainWindowConfig();
   context.icon = drawDefaultIcon();
   context.assets = &embeddedAssets();
-  if (!findCompressed(*context.assets, "/index.html"))
-    return fail("the asset table has no entry page \"/index.html\"");
+  const AssetEntry* entry = findEntry(*context.assets, "/index.html");
+  if (!entry) return fail("the asset table has no entry page \"/index.html\"");
+  // The sign-on site is where the client's service sends it to sign in: the service's own
+  // origin, and whatever other origins the build names for a sign-on site of its own.
+  if (auto page = findCompressed(*context.assets, "/index.html")) {
+    if (auto html = decode(*page, entry->decodedSize)) {
+      const std::string_view text(reinterpret_cast<const char*>(html->data()), html->size());
+      if (auto origin = navigation::serviceOriginOfEntryPage(text)) context.navigation.signOnOrigins.push_back(*origin);
+    }
+  }
+  std::vector<std::string> extra = splitWords(VANTOR_SIGN_ON_ORIGINS);
+  for (auto& origin : testSignOnOrigins()) extra.push_back(std::move(origin));
+  for (const std::string& address : extra) {
+    if (auto origin = navigation::webOrigin(address)) context.navigation.signOnOrigins.push_back(*origin);
+  }
   return context;
 }
 
@@ -227,7 +255,7 @@ void createMainWindow(App& app) {
   options.icon = &app.context_.icon;
   options.storage = defaultWebStorageDirs();
   options.automation = automationRequested(ownCommandLine());
-  options.probeScript = testProbeScript();
+  options.navigation = app.context_.navigation;
   options.onEvent = onMainWindowEvent;
   options.beforeFirstLoad = [&app](Window& window) {
     auto bridge = bridge::Bridge::attach(window.webView(), window.label());
@@ -307,6 +335,11 @@ void run() {
           const std::string_view kind = install::kindName(app.updater_->config().installation.kind);
           log::info(kTarget, "Installation kind: " + (kind.empty() ? std::string("unknown (updates cannot be installed)")
                                                                   : std::string(kind)));
+        }
+        {
+          std::string origins;
+          for (const auto& origin : app.context_.navigation.signOnOrigins) origins += " " + origin;
+          log::info(kTarget, "Sign-on site:" + (origins.empty() ? std::string(" none") : origins));
         }
         if (app.singleInstance_->role() == SingleInstance::Role::Unprotected)
           log::warn(kTarget, "Running without single-instance protection: " + app.singleInstance_->unprotectedReason());

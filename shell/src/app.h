@@ -34,6 +34,7 @@ struct AppContext {
   WindowConfig mainWindow;
   IconPixels icon{};
   const AssetTable* assets = nullptr;
+  navigation::Allowed navigation;
 };
 Result<AppContext> createAppContext();
 

@@ -126,8 +126,12 @@ Response serveChecked(const AssetTable& table, std::string_view url) {
   response.headers.emplace_back("Access-Control-Allow-Origin", std::string(kAppOrigin));
   std::optional<Asset> asset = getAsset(table, path);
   if (!asset) {
-    log::error(kTarget, "The entry page is missing from the asset table; request failed");
+    if (fallsBackToEntryPage(path)) log::error(kTarget, "The entry page is missing from the asset table; request failed");
+    static constexpr std::string_view kNotFound = "404 Not Found\n";
     response.status = 404;
+    response.contentType = "text/plain; charset=utf-8";
+    response.headers.emplace_back("Content-Type", response.contentType);
+    response.body.assign(kNotFound.begin(), kNotFound.end());
     return response;
   }
   response.contentType = std::move(asset->contentType);

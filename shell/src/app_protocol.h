@@ -26,9 +26,10 @@ struct Response {
   std::vector<std::pair<std::string, std::string>> headers;
 };
 
-// A table entry or the entry page; status 404 with an empty body only when even the entry page
-// is missing (logged at Error). Never throws: an internal failure such as exhausted memory is
-// logged and answered with status 500 and an empty body.
+// A table entry, or the entry page for a route; status 404 with a short text for a missing file
+// (and for a route only when even the entry page is missing, logged at Error). Never throws: an
+// internal failure such as exhausted memory is logged and answered with status 500 and an empty
+// body.
 Response serve(const AssetTable& table, std::string_view url) noexcept;
 
 }  // namespace vantor

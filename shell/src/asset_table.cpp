@@ -73,11 +73,20 @@ std::optional<std::vector<unsigned char>> decode(std::span<const unsigned char> 
   return out;
 }
 
+bool fallsBackToEntryPage(std::string_view path) {
+  const std::string_view name = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+  const auto dot = name.rfind('.');
+  return dot == std::string_view::npos || dot + 1 == name.size() || name.substr(dot) == ".html";
+}
+
 std::optional<Asset> getAsset(const AssetTable& table, std::string_view path) {
   const std::string_view requested = path.empty() ? std::string_view("index.html") : path;
   const std::string base(requested);
+  // A file the table lacks is missing, not a route: a script chunk must fail to load rather than
+  // arrive as the entry page under its own content type.
+  const std::size_t steps = fallsBackToEntryPage(requested) ? 4 : 3;
   const std::array<std::string, 4> candidates{base, base + ".html", base + "/index.html", "index.html"};
-  for (std::size_t step = 0; step < candidates.size(); ++step) {
+  for (std::size_t step = 0; step < steps; ++step) {
     std::string key = "/" + candidates[step];
     if (auto bytes = decodeEntry(table, findEntry(table, key))) {
       Asset asset;
@@ -86,10 +95,12 @@ std::optional<Asset> getAsset(const AssetTable& table, std::string_view path) {
       asset.key = std::move(key);
       return asset;
     }
-    if (step + 1 < candidates.size() && log::enabled(log::Level::Debug)) {
+    if (step + 1 < steps && log::enabled(log::Level::Debug)) {
       log::debug(kTarget, "Asset `" + printable(base) + "` not found; fallback to " + printable(candidates[step + 1]));
     }
   }
+  if (steps < candidates.size() && log::enabled(log::Level::Debug))
+    log::debug(kTarget, "Asset `" + printable(base) + "` not found");
   return std::nullopt;
 }
 

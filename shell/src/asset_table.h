@@ -42,8 +42,13 @@ std::optional<std::span<const unsigned char>> findCompressed(const AssetTable& t
 std::optional<std::vector<unsigned char>> decode(std::span<const unsigned char> compressed,
                                                  std::uint64_t decodedSize);
 
+// Whether a path that matches no file may reach the client's router as the entry page: a route
+// (a last segment without a file extension) or an ".html" page. Anything else is a missing file.
+bool fallsBackToEntryPage(std::string_view path);
+
 // Resolves a request path (already decoded, without leading "/", "" meaning the entry page)
-// through the four fallback steps; a value that fails to decode counts as a miss.
+// through the fallback steps: the path, with ".html", with "/index.html", and, where
+// fallsBackToEntryPage allows it, the entry page; a value that fails to decode counts as a miss.
 std::optional<Asset> getAsset(const AssetTable& table, std::string_view path);
 
 }  // namespace vantor

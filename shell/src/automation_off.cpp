@@ -1,13 +1,16 @@
+// The release program's side of automation.h: no automation, no probe, no test overrides.
 #include "automation.h"
 
 namespace vantor {
 
-bool automationCompiledIn() { return false; }
-
 bool automationRequested(std::span<const std::string>) { return false; }
 
-std::optional<std::string> testProbeScript() { return std::nullopt; }
+void enableAutomation(WebKitWebContext*, WebKitWebView*) {}
+
+void runTestProbe(WebKitWebView*, GCancellable*) {}
 
 TestUpdaterOverrides testUpdaterOverrides() { return {}; }
+
+std::vector<std::string> testSignOnOrigins() { return {}; }
 
 }  // namespace vantor

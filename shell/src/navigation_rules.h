@@ -1,54 +1,62 @@
 #pragma once
-// Where the main window may go and what happens to links that ask for a new window, decided on
-// the address alone so the rules can be tested without a web view.
+// Where the main window may go and where everything else is sent, decided on the address alone so
+// the rules can be tested without a web view.
+//
+// The window has no address bar: whatever it shows, the user takes for the client. It may show
+// the app itself, the sign-on site the client signs in through, and blank pages. Any other web
+// address opens in the desktop's browser; any other scheme (file:, data:, blob:, javascript:, …)
+// is refused.
+#include <optional>
+#include <string>
 #include <string_view>
-
-#include "app_protocol.h"
+#include <vector>
 
 namespace vantor::navigation {
 
-namespace detail {
-constexpr bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-}  // namespace detail
+// "scheme://host[:port]" of an http or https address, lower-cased, without a default port (80,
+// 443) and without user information; nothing for any other address or a malformed authority.
+std::optional<std::string> webOrigin(std::string_view uri);
 
 // http and https addresses: the only ones handed to the desktop's browser.
-constexpr bool isWebAddress(std::string_view uri) {
-  return detail::startsWithNoCase(uri, "http://") || detail::startsWithNoCase(uri, "https://");
-}
-
-// A new-window request (target="_blank", window.open) never opens a second window: web addresses
-// go to the desktop's browser, every other scheme is dropped.
-enum class NewWindowAction { OpenInBrowser, Ignore };
-constexpr NewWindowAction newWindowAction(std::string_view uri) {
-  return isWebAddress(uri) ? NewWindowAction::OpenInBrowser : NewWindowAction::Ignore;
-}
+bool isWebAddress(std::string_view uri);
 
 // An address of the app protocol (scheme and its only host).
-constexpr bool isAppAddress(std::string_view uri) {
-  return detail::startsWithNoCase(uri, kAppOrigin) &&
-         (uri.size() == kAppOrigin.size() || uri[kAppOrigin.size()] == '/' || uri[kAppOrigin.size()] == '?' ||
-          uri[kAppOrigin.size()] == '#');
-}
+bool isAppAddress(std::string_view uri);
 
-enum class NavigationAction { Allow, Block, LoadFromShell };
+// The web origins besides the app that may hold the window: the sign-on site.
+struct Allowed {
+  std::vector<std::string> signOnOrigins;  // as webOrigin() gives them
+  bool isSignOn(std::string_view uri) const;
+};
 
-// The window may visit the app, web pages (the sign-on site) and blank pages. A local file dropped
-// on the window would otherwise replace the app with no way back, so file addresses are refused.
-// WebKit refuses to follow a web server's redirect to the app's scheme, which is how the sign-on
-// site sends the user back; the shell then loads that app address itself. Any web page can already
-// navigate to the app by script, so this grants nothing new.
-constexpr NavigationAction navigationAction(std::string_view uri, bool isRedirect) {
-  if (detail::startsWithNoCase(uri, "file:")) return NavigationAction::Block;
-  if (isRedirect && isAppAddress(uri)) return NavigationAction::LoadFromShell;
-  return NavigationAction::Allow;
-}
+enum class Decision {
+  Allow,
+  // WebKit refuses to follow a web server's redirect to the app's scheme, which is how the
+  // sign-on site sends the user back; the shell then loads that app address itself.
+  LoadFromShell,
+  OpenInBrowser,
+  // Refused and logged: a scheme the window never shows, or a new window for anything but a web
+  // address.
+  Refuse,
+  // A web address the page asked for by script or a frame loads: only the response tells whether
+  // it is the window's own page (sent to the browser) or a frame inside it (allowed).
+  DecideOnResponse,
+};
+
+struct NavigationRequest {
+  std::string_view uri;
+  bool newWindow = false;    // target="_blank", window.open
+  bool redirect = false;     // a server's redirect of a navigation under way
+  bool linkClicked = false;  // a link the user (or a script) clicked
+};
+
+Decision decide(const NavigationRequest& request, const Allowed& allowed);
+
+// The second look at a DecideOnResponse address, once its response names the frame it is for.
+Decision decideOnResponse(std::string_view uri, bool mainFrame, const Allowed& allowed);
+
+// The sign-on site of a client build: the origin of the service base ("apiBase") in the runtime
+// configuration the entry page carries, whose "login/" answers the sign-on page's address.
+std::optional<std::string> serviceOriginOfEntryPage(std::string_view html);
 
 }  // namespace vantor::navigation

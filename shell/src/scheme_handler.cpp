@@ -18,7 +18,9 @@ constexpr std::string_view kTarget = "vantor::protocol";
 void answer(WebKitURISchemeRequest* request, const AssetTable& table) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   Response response = serve(table, uri ? uri : "");
-  if (response.status >= 400) {
+  // A missing file is an answer (404, so scripts fail to load and fetch sees the status); only a
+  // failure of the shell itself fails the request.
+  if (response.status >= 500) {
     GErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s: request failed (%d)", uri ? uri : "",
                                 response.status));
     webkit_uri_scheme_request_finish_error(request, error.get());

@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "app_protocol.h"
+#include "automation.h"
+#include "crash_page.h"
 #include "identity.h"
 #include "log.h"
-#include "navigation_rules.h"
 #include "scheme_handler.h"
 
 namespace vantor {
@@ -32,6 +33,16 @@ void openInBrowser(const char* uri) {
           log::warn(kTarget, "Could not open a link in the browser: " + messageOf(error));
       },
       nullptr);
+}
+
+// Addresses come from pages: control characters must not forge log records, and a data: address
+// may be megabytes long.
+std::string loggable(std::string_view uri) {
+  constexpr std::size_t kMost = 200;
+  std::string out;
+  for (const char ch : uri.substr(0, kMost)) out += static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F ? '?' : ch;
+  if (uri.size() > kMost) out += "…";
+  return out;
 }
 
 // Signal handlers are called from C: nothing may unwind through them.
@@ -103,10 +114,6 @@ void Window::build() {
       nullptr));
   context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
   registerAppProtocol(context_.get(), *options_.assets);
-  if (options_.automation) {
-    webkit_web_context_set_automation_allowed(context_.get(), TRUE);
-    connections_.push_back(connectSignal(context_.get(), "automation-started", onAutomationStarted, this));
-  }
 
   auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
   // Without a GPU the accelerated path costs about 75 MB in the web process and gains nothing.
@@ -115,6 +122,7 @@ void Window::build() {
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
                                        settings.get(), "is-controlled-by-automation",
                                        options_.automation ? TRUE : FALSE, nullptr));
+  if (options_.automation) enableAutomation(context_.get(), view_);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(window_);
@@ -216,11 +224,7 @@ void Window::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer 
           window->firstPaint_ =
               SignalConnection(view, g_signal_connect_after(view, "draw", G_CALLBACK(onDrawAfterLoad), window));
         }
-        if (window->options_.probeScript) {
-          webkit_web_view_call_async_javascript_function(view, window->options_.probeScript->c_str(), -1, nullptr,
-                                                         nullptr, nullptr, window->cancellable_.get(),
-                                                         onProbeFinished, window);
-        }
+        runTestProbe(view, window->cancellable_.get());
       });
 }
 
@@ -237,57 +241,70 @@ gboolean Window::onDrawAfterLoad(GtkWidget*, cairo_t*, gpointer self) {
   return FALSE;
 }
 
-void Window::onProbeFinished(GObject* source, GAsyncResult* result, gpointer) {
-  GErrorPtr error;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, error.out());
-  if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-  if (!value) {
-    std::printf("vantor-probe-error: %s\n", messageOf(error).c_str());
-  } else {
-    GCharsPtr json(jsc_value_to_json(value, 0));
-    std::printf("vantor-probe: %s\n", json ? json.get() : "undefined");
-    g_object_unref(value);
-  }
-  std::fflush(stdout);
+void Window::loadLater(std::string uri) {
+  appLoad_ = std::move(uri);
+  appLoadSource_ = SourceHandle(g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* window = static_cast<Window*>(data);
+        window->appLoadSource_.finished();
+        webkit_web_view_load_uri(window->view_, window->appLoad_.c_str());
+        return G_SOURCE_REMOVE;
+      },
+      this));
 }
 
 gboolean Window::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                 gpointer self) {
   return guarded(
       [&]() -> gboolean {
-        if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
-          return FALSE;
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        const std::string_view address = uri ? uri : "";
-        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-          if (navigation::newWindowAction(address) == navigation::NewWindowAction::OpenInBrowser) openInBrowser(uri);
-          webkit_policy_decision_ignore(decision);
-          return TRUE;
-        }
-        switch (navigation::navigationAction(address, webkit_navigation_action_is_redirect(action))) {
-          case navigation::NavigationAction::Allow:
-            return FALSE;
-          case navigation::NavigationAction::Block:
-            webkit_policy_decision_ignore(decision);
-            return TRUE;
-          case navigation::NavigationAction::LoadFromShell: {
-            webkit_policy_decision_ignore(decision);
-            auto* window = static_cast<Window*>(self);
-            window->appLoad_ = std::string(address);
-            window->appLoadSource_ = SourceHandle(g_idle_add(
-                [](gpointer data) -> gboolean {
-                  auto* window = static_cast<Window*>(data);
-                  window->appLoadSource_.finished();
-                  webkit_web_view_load_uri(window->view_, window->appLoad_.c_str());
-                  return G_SOURCE_REMOVE;
-                },
-                window));
-            return TRUE;
+        auto* window = static_cast<Window*>(self);
+        std::string address;
+        navigation::Decision verdict = navigation::Decision::Allow;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+          auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+          const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+          address = uri ? uri : "";
+          verdict = navigation::decideOnResponse(
+              address, webkit_response_policy_decision_is_main_frame_main_resource(response),
+              window->options_.navigation);
+        } else {
+          WebKitNavigationAction* action =
+              webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+          const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+          address = uri ? uri : "";
+          navigation::NavigationRequest request;
+          request.uri = address;
+          request.newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+          request.redirect = webkit_navigation_action_is_redirect(action);
+          // Only a clicked link is surely the window's own navigation: a click may as well have
+          // made a frame, so anything else waits for its response to say which frame it is for.
+          request.linkClicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+          verdict = navigation::decide(request, window->options_.navigation);
+          // "Перезапустить" on the crash page: the client starts again with a clean count.
+          if (window->showingCrashPage_ && !request.newWindow && navigation::isAppAddress(address)) {
+            window->showingCrashPage_ = false;
+            window->crashLimit_.reset();
+            log::info(kTarget, "Restarting the client after repeated crashes");
+            verdict = navigation::Decision::LoadFromShell;
           }
         }
-        return FALSE;
+        switch (verdict) {
+          case navigation::Decision::Allow:
+          case navigation::Decision::DecideOnResponse:
+            return FALSE;
+          case navigation::Decision::OpenInBrowser:
+            log::info(kTarget, "Opening in the browser: " + loggable(address));
+            openInBrowser(address.c_str());
+            break;
+          case navigation::Decision::Refuse:
+            log::warn(kTarget, "Refused to open " + loggable(address));
+            break;
+          case navigation::Decision::LoadFromShell:
+            window->loadLater(address);
+            break;
+        }
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
       },
       FALSE);
 }
@@ -297,33 +314,27 @@ GtkWidget* Window::onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) {
   return nullptr;
 }
 
-void Window::onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+void Window::showCrashPage() {
+  showingCrashPage_ = true;
+  webkit_web_view_load_html(view_, crashPageHtml().c_str(), "about:blank");
+}
+
+void Window::onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  // A crashed page leaves a blank window with no way back; start the client again.
+  auto* window = static_cast<Window*>(self);
   guarded([&] {
     log::error(kTarget, reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "The web process exceeded its memory limit"
                                                                             : "The web process crashed");
+    // A crashed page leaves a blank window with no way back: start the client again, unless it
+    // keeps crashing, when the shell's own page offers to try once more.
+    if (window->crashLimit_.onCrash(CrashLimit::Clock::now()) == CrashLimit::Action::ShowErrorPage) {
+      log::error(kTarget, "The web process crashed " + std::to_string(window->crashLimit_.recentCrashes()) +
+                              " times within a minute; showing the error page instead of reloading");
+      window->showCrashPage();
+      return;
+    }
+    webkit_web_view_reload(view);
   });
-  webkit_web_view_reload(view);
-}
-
-void Window::onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, std::string(identity::kProductName).c_str());
-  webkit_application_info_set_version(info, identity::kVersionMajor, identity::kVersionMinor,
-                                      identity::kVersionPatch);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
-  // The session lives as long as the context; the window outlives neither.
-  g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateView), self);
-}
-
-WebKitWebView* Window::onAutomationCreateView(WebKitAutomationSession*, gpointer self) {
-  // The session drives the real main view; it is handed out once, never a second window.
-  auto* window = static_cast<Window*>(self);
-  if (window->viewHandedToAutomation_) return nullptr;
-  window->viewHandedToAutomation_ = true;
-  return window->view_;
 }
 
 }  // namespace vantor

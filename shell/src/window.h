@@ -13,7 +13,9 @@
 
 #include "asset_table.h"
 #include "default_icon.h"
+#include "crash_limit.h"
 #include "glib_ptr.h"
+#include "navigation_rules.h"
 
 namespace vantor {
 
@@ -50,7 +52,7 @@ class Window {
     const IconPixels* icon = nullptr;
     WebStorageDirs storage;
     bool automation = false;  // hand the view to WebKitWebDriver (test program only)
-    std::optional<std::string> probeScript;
+    navigation::Allowed navigation;  // the web origins besides the app the window may show
     EventHandler onEvent;
     // Runs once, on the first frame drawn after the entry page finished loading.
     std::function<void()> onFirstPaint;
@@ -87,6 +89,9 @@ class Window {
  private:
   void build();
   void finishFlush();
+  // Loads an address on the next turn of the loop, outside the policy decision asking for it.
+  void loadLater(std::string uri);
+  void showCrashPage();
 
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
@@ -94,9 +99,6 @@ class Window {
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self);
   static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
-  static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession*, gpointer self);
-  static WebKitWebView* onAutomationCreateView(WebKitAutomationSession*, gpointer self);
-  static void onProbeFinished(GObject*, GAsyncResult*, gpointer self);
   static void onStorageFetched(GObject*, GAsyncResult*, gpointer self);
 
   Options options_;
@@ -107,7 +109,8 @@ class Window {
   std::vector<SignalConnection> connections_;
   SignalConnection firstPaint_;
   bool loadedOnce_ = false;
-  bool viewHandedToAutomation_ = false;
+  CrashLimit crashLimit_;
+  bool showingCrashPage_ = false;
   std::string appLoad_;
   SourceHandle appLoadSource_;
 

@@ -51,8 +51,14 @@ void check(const vantor::AssetTable& table, std::string_view url) {
   if (!validUtf8(path)) std::abort();
 
   const auto asset = vantor::getAsset(table, path);
-  // Every table here has an intact entry page, so resolution can never come up empty.
-  if (!asset) std::abort();
+  // Every table here has an intact entry page, so only a missing file comes up empty, and then
+  // the answer is "not found".
+  if (!asset) {
+    if (vantor::fallsBackToEntryPage(path)) std::abort();
+    if (vantor::serve(table, url).status != 404) std::abort();
+    return;
+  }
+  if (asset->key == "/index.html" && path != "index.html" && !vantor::fallsBackToEntryPage(path)) std::abort();
   const vantor::AssetEntry* entry = vantor::findEntry(table, asset->key);
   if (entry == nullptr || asset->bytes.size() != entry->decodedSize) std::abort();
   const std::string candidates[] = {"/" + path, "/" + path + ".html", "/" + path + "/index.html", "/index.html"};

@@ -1,10 +1,12 @@
 // The main window as a user meets it: its title and size, close hiding it, a second launch
-// bringing it back, links that ask for a new window.
+// bringing it back, links that ask for a new window, and the pages it may show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "harness.h"
+#include "local_services.h"
 
 namespace vantor::test {
 namespace {
@@ -52,20 +54,18 @@ TEST(MainWindow, CloseHidesItAndASecondLaunchBringsItBackWithoutAWindowOfItsOwn)
   EXPECT_NE(first.output().find("Another launch of the program"), std::string::npos);
 }
 
-// Links that want a new window go to the desktop's browser when they are web addresses and
-// nowhere otherwise; no second window is made. The "browser" here is a desktop entry that records
-// what it was asked to open.
-TEST(MainWindow, NewWindowLinksOpenWebAddressesInTheBrowserOnly) {
-  TempHome home;
-  const auto opened = home.root() / "opened.txt";
-  const auto recorder = home.root() / "record-browser";
-  {
-    std::ofstream script(recorder);
-    script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
-  }
-  std::filesystem::permissions(recorder, std::filesystem::perms::owner_all);
-  std::filesystem::create_directories(home.dataDir() / "applications");
-  {
+// The "browser" of these tests: a desktop entry for web addresses that records what it was asked
+// to open, one address a line.
+class RecordingBrowser {
+ public:
+  explicit RecordingBrowser(const TempHome& home) : opened_(home.root() / "opened.txt") {
+    const auto recorder = home.root() / "record-browser";
+    {
+      std::ofstream script(recorder);
+      script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened_.string() << "'\n";
+    }
+    std::filesystem::permissions(recorder, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(home.dataDir() / "applications");
     std::ofstream entry(home.dataDir() / "applications" / "test-browser.desktop");
     entry << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" << recorder.string()
           << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/ftp;"
@@ -75,6 +75,24 @@ TEST(MainWindow, NewWindowLinksOpenWebAddressesInTheBrowserOnly) {
                 "x-scheme-handler/https=test-browser.desktop\nx-scheme-handler/ftp=test-browser.desktop\n"
                 "x-scheme-handler/mailto=test-browser.desktop\n";
   }
+
+  std::vector<std::string> opened() const {
+    std::ifstream in(opened_);
+    std::vector<std::string> result;
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+
+ private:
+  std::filesystem::path opened_;
+};
+
+// Links that want a new window go to the desktop's browser when they are web addresses and
+// nowhere otherwise; no second window is made.
+TEST(MainWindow, NewWindowLinksOpenWebAddressesInTheBrowserOnly) {
+  TempHome home;
+  RecordingBrowser browser(home);
   // Links clicked from the page (a click is what lets a page open a window at all).
   const std::string probe = R"JS(
     if (!window.__linksClicked) {
@@ -94,19 +112,57 @@ TEST(MainWindow, NewWindowLinksOpenWebAddressesInTheBrowserOnly) {
   ASSERT_TRUE(x.waitForWindow(kTitle)) << app.errors();
   ASSERT_TRUE(app.waitForOutput("vantor-probe: \"clicked\"")) << app.output() << app.errors();
 
-  auto lines = [&] {
-    std::ifstream in(opened);
-    std::vector<std::string> result;
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-  };
-  ASSERT_TRUE(waitUntil([&] { return lines().size() >= 2; }, 10s)) << "the browser was not asked to open anything";
+  ASSERT_TRUE(waitUntil([&] { return browser.opened().size() >= 2; }, 10s)) << "the browser was not asked to open anything";
   pump(1500ms);  // anything else would have arrived by now
-  auto got = lines();
-  std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (std::vector<std::string>{"http://example.org/plain", "https://example.org/secure"}));
+  EXPECT_EQ(browser.opened(), (std::vector<std::string>{"http://example.org/plain", "https://example.org/secure"}));
   EXPECT_EQ(x.windowsTitled(kTitle).size(), 1u);
   EXPECT_TRUE(app.running());
+}
+
+// The window has no address bar, so it shows only the app, the sign-on site and blank pages. A
+// foreign page the client is sent to, by a link or by script, opens in the browser; a foreign
+// frame inside the page stays; other schemes are refused and logged.
+TEST(MainWindow, OnlyTheAppAndTheSignOnSiteMayHoldTheWindow) {
+  TempHome home;
+  RecordingBrowser browser(home);
+  WebServer foreign, signOn;
+  const WebServer::Canned page{200, "<!doctype html><title>page</title><p>page</p>", "text/html"};
+  for (const char* path : {"/clicked", "/scripted", "/framed"}) foreign.serve(path, {page});
+  signOn.serve("/sign-on", {page});
+
+  // On the app's page: a foreign frame, a clicked link, a data: address and a scripted foreign
+  // address, then the sign-on site. On any other page: where the window is.
+  const std::string probe = "const foreign = '" + foreign.base() + "', signOn = '" + signOn.base() + "';\n" + R"JS(
+    if (location.protocol !== 'vantor:') return location.href;
+    if (window.__sent) return 'again';
+    window.__sent = true;
+    const frame = document.createElement('iframe');
+    frame.src = foreign + '/framed';
+    document.body.appendChild(frame);
+    const a = document.createElement('a');
+    a.href = foreign + '/clicked';
+    document.body.appendChild(a); a.click(); a.remove();
+    setTimeout(() => { location.href = 'data:text/html,<h1>not the client</h1>'; }, 300);
+    setTimeout(() => { location.href = foreign + '/scripted'; }, 600);
+    setTimeout(() => { location.href = signOn + '/sign-on'; }, 2500);
+    return 'app';
+  )JS";
+  Process app(home, {.program = automationProgram(),
+                     .env = {{"VANTOR_TEST_PROBE_SCRIPT", probe}, {"VANTOR_TEST_SIGN_ON_ORIGINS", signOn.base()}}});
+  XDisplay x;
+  ASSERT_TRUE(x.waitForWindow(kTitle)) << app.errors();
+  ASSERT_TRUE(app.waitForOutput("vantor-probe: \"app\"")) << app.output() << app.errors();
+
+  // The sign-on site is the one foreign page that replaces the client.
+  EXPECT_TRUE(app.waitForOutput("vantor-probe: \"" + signOn.base() + "/sign-on\"", 20s)) << app.output();
+  EXPECT_TRUE(waitUntil([&] { return browser.opened().size() >= 2; }, 10s));
+  pump(1s);
+  EXPECT_EQ(browser.opened(), (std::vector<std::string>{foreign.base() + "/clicked", foreign.base() + "/scripted"}));
+  EXPECT_EQ(foreign.requestsFor("/framed"), 1) << "the frame inside the client's page was not loaded";
+  EXPECT_EQ(app.output().find("vantor-probe: \"" + foreign.base()), std::string::npos)
+      << "a foreign page replaced the client\n" << app.output();
+  EXPECT_NE(app.output().find("[WARN] Refused to open data:text/html,"), std::string::npos) << app.output();
+  EXPECT_EQ(x.windowsTitled(kTitle).size(), 1u);
 }
 
 }  // namespace

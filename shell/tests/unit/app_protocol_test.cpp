@@ -93,8 +93,6 @@ TEST_F(AppProtocol, ResolvesRoutesFilesAndFallbacks) {
       {"vantor://localhost/_webapp/BYXTdEF9.js#top", "/_webapp/BYXTdEF9.js", "text/javascript"},
       {"vantor://localhost/_webapp/index.bqhr-TaT.css", "/_webapp/index.bqhr-TaT.css", "text/css"},
       {"vantor://localhost/img/howto/ps-privacy-1.JPG", "/img/howto/ps-privacy-1.JPG", "image/jpeg"},
-      // Keys are case-sensitive; the miss gets the entry page, typed by the requested path.
-      {"vantor://localhost/img/howto/ps-privacy-1.jpg", "/index.html", "text/html"},
       {"vantor://localhost/icons/x.svg", "/icons/x.svg", "image/svg+xml"},
       {"vantor://localhost/apk_downloads/vantor-app-v1.0.apk", "/apk_downloads/vantor-app-v1.0.apk", "application/zip"},
       {"vantor://localhost/user%2Fprofile", "/user/profile/index.html", "text/html"},
@@ -102,15 +100,40 @@ TEST_F(AppProtocol, ResolvesRoutesFilesAndFallbacks) {
       // Step 2 finds the fallback pages before the "/404" route page.
       {"vantor://localhost/200", "/200.html", "text/html"},
       {"vantor://localhost/404", "/404.html", "text/html"},
-      // The service worker is not in the table: the entry page answers, typed as the script asked.
-      {"vantor://localhost/sw.js", "/index.html", "text/javascript"},
+      // A missing page is still a page: the router shows its own not-found page.
+      {"vantor://localhost/games/missing.html", "/index.html", "text/html"},
+      {"vantor://localhost/games/12345.", "/index.html", "text/html"},
   };
   for (const Case& c : cases) expectServes(c.url, c.key, c.type);
 }
 
-// Whatever a page asks for, the answer is a table entry or the entry page: nothing escapes the
+// Only routes fall back to the entry page. A missing file is a 404, so that a missing script
+// chunk fails to load instead of arriving as a page labelled "text/javascript".
+TEST_F(AppProtocol, MissingFilesAreNotFound) {
+  const std::string_view urls[] = {
+      "vantor://localhost/nothing.js",
+      "vantor://localhost/sw.js",
+      "vantor://localhost/_webapp/GONE1234.js?t=1",
+      "vantor://localhost/_webapp/index.GONE.css",
+      "vantor://localhost/img/no_such.png",
+      // Keys are case-sensitive.
+      "vantor://localhost/img/howto/ps-privacy-1.jpg",
+      "vantor://localhost/index.html%00.js",
+      "vantor://localhost/games/12345/cover.webp",
+      "vantor://localhost/.env",
+  };
+  for (const std::string_view url : urls) {
+    const Response r = serve(table(), url);
+    EXPECT_EQ(r.status, 404) << url;
+    EXPECT_EQ(r.contentType, "text/plain; charset=utf-8") << url;
+    EXPECT_EQ(test::textOf(r.body), "404 Not Found\n") << url;
+    EXPECT_EQ(header(r, "Access-Control-Allow-Origin"), "vantor://localhost") << url;
+  }
+}
+
+// Whatever a page asks for, the answer is the entry page or "not found": nothing escapes the
 // table, and nothing from another scheme or host is looked up.
-TEST_F(AppProtocol, HostileRequestsGetTheEntryPage) {
+TEST_F(AppProtocol, HostileRequestsGetTheEntryPageOrNothing) {
   const std::string longPath = "vantor://localhost/" + std::string(200000, 'a');
   const std::string deepPath = [] {
     std::string s = "vantor://localhost";
@@ -132,7 +155,6 @@ TEST_F(AppProtocol, HostileRequestsGetTheEntryPage) {
       "vantor://localhost/%2e%2e/%2e%2e/etc/passwd",
       "vantor://localhost/games/../index.html",
       "vantor://localhost/%00",
-      "vantor://localhost/index.html%00.js",
       "vantor://localhost//etc/passwd",
       "vantor://localhost/file:///etc/passwd",
       longPath,
@@ -274,7 +296,7 @@ TEST(AssetFallback, WithoutAnEntryPageTheRequestFailsAndIsLoggedAsError) {
   EXPECT_EQ(serve(client->table(), "vantor://localhost/games").status, 200);
   const Response r = serve(client->table(), "vantor://localhost/unknown");
   EXPECT_EQ(r.status, 404);
-  EXPECT_TRUE(r.body.empty());
+  EXPECT_EQ(test::textOf(r.body), "404 Not Found\n");
   const auto records = capture.records();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_NE(records[0].find("[vantor::app_protocol][ERROR] "), std::string::npos) << records[0];
