@@ -91,6 +91,42 @@ describe('global search', () => {
   })
 })
 
+describe('search index', () => {
+  it.each([
+    ['two Latin letters', 'Ha', 'ha'],
+    ['two Cyrillic letters', 'ПО', 'по'],
+    ['a phrase with a space', 'OF THE', 'of the'],
+  ])('finds the same hits for %s in any case, each containing the query', async (_name, upper, lower) => {
+    const a = (await get(`/api/game/search/?query=${encodeURIComponent(upper)}`)).body.results
+    const b = (await get(`/api/game/search/?query=${encodeURIComponent(lower)}`)).body.results
+    expect(a.length).toBeGreaterThan(0)
+    expect(a).toEqual(b)
+    const names = svc.app.db.prepare('SELECT title, title_en FROM achievements WHERE id = ?')
+    for (const h of a) {
+      // An achievement is found by its Russian or its English name and shown by the first it has.
+      const texts = h.type === 'game' ? [h.title] : Object.values(names.get(h.id) as object)
+      expect(texts.some((t) => typeof t === 'string' && t.toLowerCase().includes(lower)), JSON.stringify(h)).toBe(true)
+    }
+  })
+
+  it('agrees with a plain scan of the titles, most played first', async () => {
+    const found = (await get('/api/groups-game-search?query=ar')).body.map((g: any) => g.id)
+    const scanned = (
+      svc.app.db
+        .prepare("SELECT id FROM games WHERE lower(title) LIKE '%ar%' ORDER BY player_count DESC, id LIMIT 20")
+        .all() as { id: number }[]
+    ).map((r) => r.id)
+    expect(found).toEqual(scanned)
+    expect(found).toHaveLength(20)
+  })
+
+  it('follows a renamed game at once', async () => {
+    svc.app.db.prepare("UPDATE games SET title = 'Зеркальный Квазар' WHERE id = 77").run()
+    const hits = (await get('/api/groups-game-search?query=%D0%BA%D0%B2%D0%B0%D0%B7%D0%B0%D1%80')).body // квазар
+    expect(hits.map((g: any) => g.id)).toEqual([77])
+  })
+})
+
 describe('game page calls', () => {
   it('answers 404 "Игра не найдена." for an unknown game on every public call', async () => {
     for (const path of ['', '/header/', '/achievements/', '/achievements/stats/']) {
@@ -177,6 +213,32 @@ describe('library entries', () => {
     expect(library.length).toBeLessThanOrEqual(160)
     const collector = svc.app.db.prepare("SELECT COUNT(*) AS n FROM user_games ug JOIN users u ON u.id = ug.user_id WHERE u.nickname = 'collector'").get() as { n: number }
     expect(collector.n).toBe(10_000)
+  })
+})
+
+describe('library answers', () => {
+  it('serves the same library compressed as each caller asks', async () => {
+    const plain = JSON.stringify(library)
+    for (const encoding of ['br', 'gzip', 'identity']) {
+      const res = await fetch(`${svc.base}/api/account/user-games/`, {
+        headers: { Authorization: `Bearer ${player}`, 'Accept-Encoding': encoding },
+      })
+      expect(res.headers.get('content-encoding') ?? 'identity').toBe(encoding)
+      expect(res.headers.get('vary')).toMatch(/Accept-Encoding/)
+      expect(await res.text()).toBe(plain) // fetch decodes
+    }
+  })
+
+  it("shows a change to the user's entries on the next request", async () => {
+    const entry = library[5]
+    svc.app.db.prepare('UPDATE user_games SET total_hours = 4321.5 WHERE id = ?').run(entry.id)
+    svc.app.db.prepare('DELETE FROM user_game_platforms WHERE user_game_id = ?').run(library[6].id)
+    const after = (await get('/api/account/user-games/', player)).body
+    expect(after.find((e: any) => e.id === entry.id).total_hours).toBe(4321.5)
+    expect(after.find((e: any) => e.id === library[6].id).platform_info).toEqual([])
+    expect(after.filter((e: any) => e.id !== entry.id && e.id !== library[6].id)).toEqual(
+      library.filter((e) => e.id !== entry.id && e.id !== library[6].id),
+    )
   })
 })
 

@@ -79,6 +79,24 @@ describe('web listener', () => {
     expect(res.body).not.toContain('SECRET')
   })
 
+  it.each([
+    ['/games/123/', 'ENTRY'],
+    ['/no-such-page.html', 'ENTRY'],
+    ['/sw.js', null],
+    ['/_webapp/missing-chunk.js', null],
+    ['/favicon.ico', null],
+    ['/fontawesome/webfonts/none.woff2', null],
+  ])('falls back to the entry page for a page address only: %s', async (p, body) => {
+    const res = await raw('GET', p)
+    if (body === null) {
+      expect(res.status).toBe(404)
+      expect(res.body).not.toContain('ENTRY')
+    } else {
+      expect(res.status).toBe(200)
+      expect(res.body).toBe(body)
+    }
+  })
+
   it.each(['/a%00.html', '/%E0%A4%A'])('refuses the undecodable path %s with 400', async (p) => {
     expect((await raw('GET', p)).status).toBe(400)
   })
