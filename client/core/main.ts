@@ -6,23 +6,20 @@ import { DEVICE_KEY, detectDevice } from './device'
 import { isFatal, showPageError } from './errors/pageError'
 import { installCanonicalLink } from './head/canonical'
 import { createAppRouter } from './router'
+import { areaStartups } from './areas/registry'
 import { runStartupTasks, registerStartupTask } from './startup'
 import { persistencePlugin } from './stores/persistence'
 import { installWidgets } from './ui/widgets'
-import { startNotifications } from '@/notifications/startup'
 import './stores/session'
-// Registers the library stores with the session end, so that a sign-out clears them even when
-// the library was not opened since the client started.
-import '@/library/stores'
 import './styles/fonts.css'
 import './styles/base.css'
 
-registerStartupTask('notifications', startNotifications)
+for (const task of areaStartups()) registerStartupTask(task.name, task.run)
 
 async function start() {
-  // The order matters: stores restore their saved state before anything reads them, the
-  // notification start-up has run, and the first navigation (with its guard) finishes before
-  // anything is shown.
+  // The order matters: stores restore their saved state before anything reads them, the areas'
+  // start-up hooks (the notification channel's among them) have run, and the first navigation
+  // (with its guard) finishes before anything is shown.
   const site = readSiteConfig()
   document.documentElement.lang = site.defaultLocale
   if (!document.title) document.title = PAGE_SHELL_HEAD.title

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { expandedOnArrival, gameMenu, isActivePath, isGroupActive, mainMenu, menusFor, toggleGroup, type MenuGroup } from './menus'
+import { buildMainMenu, expandedOnArrival, isActivePath, isGroupActive, mainMenu, menusFor, toggleGroup, type MenuGroup } from './menus'
 import { hidesNavigationBar } from './rules'
 
 function activeTitles(groups: MenuGroup[], path: string) {
@@ -33,26 +33,33 @@ describe('active entries and groups', () => {
     expect(activeTitles(menusFor(path, false), path)).toEqual({ groups, entries })
   })
 
-  it('builds the game menu on the numeric id and on nothing for any other id', () => {
-    const links = (path: string) => gameMenu(path).flatMap((g) => [g.link, ...g.entries.map((e) => e.path)])
-    expect(links('/games/77/walkthrough')).toEqual([
-      '/games/77', '/games/77', '/games/77/my-progress', '/games/77/my-notes', '/games/77/about-the-game',
-      '/games/77/content-and-news', '/games/77/walkthrough', '/games/77/achivements',
-      '/games/77/community', '/games/77/community', '/games/77/community/coop', '/games/77/community/topics',
-      '/games/77/community/talks', '/games/77/community/events', '/games/77/community/tournaments',
-    ])
-    expect(links('/games/elden-ring/my-progress')).toEqual([
-      '', '', '/my-progress', '/my-notes', '/about-the-game', '/content-and-news', '/walkthrough', '/achivements',
-      '/community', '/community', '/community/coop', '/community/topics', '/community/talks', '/community/events',
-      '/community/tournaments',
-    ])
-    // An entry without an address is never taken for the current page.
-    expect(gameMenu('/games/abc').some((g) => isGroupActive(g, '/games/abc'))).toBe(false)
-  })
-
   it('shows the main menu on a game page once the user chose it', () => {
     expect(menusFor('/games/5', true)).toBe(mainMenu)
     expect(menusFor('/games', false)).toBe(mainMenu)
+  })
+})
+
+describe('the main menu from the areas', () => {
+  it('puts each area entry into its group by its order, between the core\'s own entries', () => {
+    const titles = (groups: MenuGroup[]) => groups.map((g) => [g.id, g.entries.map((e) => e.title)])
+    const menu = buildMainMenu((group) =>
+      group === 'corner'
+        ? [
+            { group, order: 15, title: 'Новое', path: '/user/new', icon: 'fa-star', badge: 'fresh' },
+            { group, order: 5, title: 'Первое', path: '/user/first', icon: 'fa-1' },
+          ]
+        : [],
+    )
+    expect(titles(menu)[0]).toEqual(['corner', ['Первое', 'Актуальное', 'Новое']])
+    expect(menu[0].entries[2]).toEqual({ title: 'Новое', path: '/user/new', icon: 'fa-star', badge: 'fresh' })
+    expect(menu[1].entries.map((e) => e.title)).not.toContain('Игры')
+  })
+
+  it('is today\'s menu with the client\'s areas, badges included', () => {
+    expect(mainMenu.map((g) => g.entries.map((e) => (e.badge ? `${e.title}:${e.badge}` : e.title)))).toEqual([
+      ['Актуальное:friendRequests', 'Библиотека игр', 'Друзья:friendRequests', 'Сообщения:messages', 'Уведомления:notifications', 'Профиль игрока', 'Данные аккаунта'],
+      ['Игры', 'Жанры и темы', 'Сообщества', 'Игроки', 'Ищем тиммейта', 'Активности', 'Общение', 'Помощь и прохождение', 'Новости'],
+    ])
   })
 })
 

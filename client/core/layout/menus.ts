@@ -1,6 +1,10 @@
 // The navigation bar's menus and the rules that mark entries active and groups open.
 
-export type BadgeKind = 'friendRequests' | 'messages' | 'notifications'
+import type { AreaMenuEntry, MenuGroupId } from '../areas/area'
+import { contextMenus, menuEntriesOf } from '../areas/registry'
+
+/** The name of a badge count; the areas declare the counts. */
+export type BadgeKind = string
 
 export interface MenuEntry {
   title: string
@@ -19,90 +23,45 @@ export interface MenuGroup {
   entries: MenuEntry[]
 }
 
-export const mainMenu: MenuGroup[] = [
-  {
-    id: 'corner',
-    title: 'Твой Уголок',
-    icon: 'fa-house-user',
-    link: '/user/dashboard',
-    entries: [
-      { title: 'Актуальное', path: '/user/dashboard', icon: 'fa-bolt', badge: 'friendRequests' },
-      { title: 'Библиотека игр', path: '/user/library', icon: 'fa-layer-group' },
-      { title: 'Друзья', path: '/user/friends', icon: 'fa-user-group', badge: 'friendRequests' },
-      { title: 'Сообщения', path: '/user/messages', icon: 'fa-comments', badge: 'messages' },
-      { title: 'Уведомления', path: '/user/notifications', icon: 'fa-bell', badge: 'notifications' },
-      { title: 'Профиль игрока', path: '/user/gamerCard', icon: 'fa-id-card' },
-      { title: 'Данные аккаунта', path: '/user/profile', icon: 'fa-user-gear' },
-    ],
-  },
-  {
-    id: 'public',
-    title: 'Публичная зона',
-    icon: 'fa-globe',
-    link: null,
-    entries: [
-      { title: 'Игры', path: '/games', icon: 'fa-gamepad' },
-      { title: 'Жанры и темы', path: '/genres-themes', icon: 'fa-masks-theater' },
-      { title: 'Сообщества', path: '/communities', icon: 'fa-people-group' },
-      { title: 'Игроки', path: '/players', icon: 'fa-users' },
-      { title: 'Ищем тиммейта', path: '/team-search', icon: 'fa-handshake' },
-      { title: 'Активности', path: '/activities', icon: 'fa-calendar-days' },
-      { title: 'Общение', path: '/communication', icon: 'fa-comment-dots' },
-      { title: 'Помощь и прохождение', path: '/guides', icon: 'fa-life-ring' },
-      { title: 'Новости', path: '/news', icon: 'fa-newspaper' },
-    ],
-  },
+// Entries of sections that have no area of their own yet; each moves into its area when it comes.
+const coreEntries: AreaMenuEntry[] = [
+  { group: 'corner', order: 10, title: 'Актуальное', path: '/user/dashboard', icon: 'fa-bolt', badge: 'friendRequests' },
+  { group: 'public', order: 20, title: 'Жанры и темы', path: '/genres-themes', icon: 'fa-masks-theater' },
+  { group: 'public', order: 30, title: 'Сообщества', path: '/communities', icon: 'fa-people-group' },
+  { group: 'public', order: 40, title: 'Игроки', path: '/players', icon: 'fa-users' },
+  { group: 'public', order: 50, title: 'Ищем тиммейта', path: '/team-search', icon: 'fa-handshake' },
+  { group: 'public', order: 60, title: 'Активности', path: '/activities', icon: 'fa-calendar-days' },
+  { group: 'public', order: 70, title: 'Общение', path: '/communication', icon: 'fa-comment-dots' },
+  { group: 'public', order: 80, title: 'Помощь и прохождение', path: '/guides', icon: 'fa-life-ring' },
+  { group: 'public', order: 90, title: 'Новости', path: '/news', icon: 'fa-newspaper' },
 ]
 
-/** "/games/{id}" for a game path with a numeric id, else empty. */
-export function gamePrefix(path: string): string {
-  const match = /^\/games\/([^/]+)/.exec(path)
-  return match && /^\d+$/.test(match[1]) ? `/games/${match[1]}` : ''
+const groupHeads: Array<Omit<MenuGroup, 'entries'> & { id: MenuGroupId }> = [
+  { id: 'corner', title: 'Твой Уголок', icon: 'fa-house-user', link: '/user/dashboard' },
+  { id: 'public', title: 'Публичная зона', icon: 'fa-globe', link: null },
+]
+
+/** The main menu from the core's own entries and the areas' ones, each group in the entries' order. */
+export function buildMainMenu(areaEntries: (group: MenuGroupId) => AreaMenuEntry[] = menuEntriesOf): MenuGroup[] {
+  return groupHeads.map((head) => ({
+    ...head,
+    entries: [...coreEntries.filter((e) => e.group === head.id), ...areaEntries(head.id)]
+      .sort((a, b) => a.order - b.order)
+      .map(({ title, path, icon, badge }) => (badge ? { title, path, icon, badge } : { title, path, icon })),
+  }))
 }
 
-export function isGamePath(path: string): boolean {
-  return path.startsWith('/games/')
+export const mainMenu: MenuGroup[] = buildMainMenu()
+
+/** The menu an area shows instead of the main menu on this address (the game menu), if any. */
+export function contextMenuFor(path: string) {
+  return contextMenus().find((menu) => menu.matches(path)) ?? null
 }
 
-export function gameMenu(path: string): MenuGroup[] {
-  const g = gamePrefix(path)
-  const at = (suffix: string) => (g ? `${g}${suffix}` : suffix)
-  return [
-    {
-      id: 'game',
-      title: 'Меню Игры',
-      icon: 'fa-gamepad',
-      link: g,
-      entries: [
-        { title: 'Лента', path: g, icon: 'fa-bars-staggered' },
-        { title: 'Мой прогресс', path: at('/my-progress'), icon: 'fa-chart-line' },
-        { title: 'Мои заметки', path: at('/my-notes'), icon: 'fa-note-sticky' },
-        { title: 'Об игре', path: at('/about-the-game'), icon: 'fa-circle-info' },
-        { title: 'Новости и статьи', path: at('/content-and-news'), icon: 'fa-newspaper' },
-        { title: 'Прохождение', path: at('/walkthrough'), icon: 'fa-route' },
-        { title: 'Достижения', path: at('/achivements'), icon: 'fa-trophy' },
-      ],
-    },
-    {
-      id: 'community',
-      title: 'Сообщество',
-      icon: 'fa-users',
-      link: at('/community'),
-      entries: [
-        { title: 'Игроки', path: at('/community'), icon: 'fa-users' },
-        { title: 'Кооператив', path: at('/community/coop'), icon: 'fa-people-arrows' },
-        { title: 'Общение и Форумы', path: at('/community/topics'), icon: 'fa-comments' },
-        { title: 'Беседки', path: at('/community/talks'), icon: 'fa-mug-hot' },
-        { title: 'События', path: at('/community/events'), icon: 'fa-calendar-check' },
-        { title: 'Турниры', path: at('/community/tournaments'), icon: 'fa-medal' },
-      ],
-    },
-  ]
-}
-
-/** The menu set for a path: the game menu on game pages unless the user chose the main menu. */
+/** The menu set for a path: an area's own menu where it has one, unless the user chose the main menu. */
 export function menusFor(path: string, mainMenuChosen: boolean): MenuGroup[] {
-  return isGamePath(path) && !mainMenuChosen ? gameMenu(path) : mainMenu
+  const context = contextMenuFor(path)
+  return context && !mainMenuChosen ? context.groups(path) : mainMenu
 }
 
 /** One trailing "/" removed, except from "/" itself. */

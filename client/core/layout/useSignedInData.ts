@@ -1,59 +1,28 @@
 import { onBeforeUnmount, watch } from 'vue'
-import { useChatStore } from '@/social/stores/chat'
-import { useFriendsStore } from '@/social/stores/friends'
-import { useNotificationsStore } from '@/notifications/store/notifications'
+import type { Area } from '../areas/area'
+import { signedInWork } from '../areas/registry'
 import { useAuthStore } from '../stores/auth'
 
-export const UNREAD_POLL_MS = 30_000
-
 /**
- * While signed in: the navigation bar's badges load once and the unread notification count is
- * polled. Signing out empties them and stops the poll; so does the end of the bar.
+ * While signed in: what the areas show in the navigation bar (badges) loads once, and what they
+ * poll is polled. Signing out empties it and stops the polls; so does the end of the bar.
  */
-export function useSignedInData(pollMs: number = UNREAD_POLL_MS) {
+export function useSignedInData(areas?: readonly Area[]) {
   const auth = useAuthStore()
-  const friends = useFriendsStore()
-  const chat = useChatStore()
-  const notifications = useNotificationsStore()
-  let timer: ReturnType<typeof setInterval> | null = null
+  const work = signedInWork(areas)
+  let timers: Array<ReturnType<typeof setInterval>> = []
 
   function stop() {
-    if (timer !== null) clearInterval(timer)
-    timer = null
-  }
-
-  async function loadFriendRequests() {
-    try {
-      const result = await friends.fetchFriendRequests()
-      if (!result.success) console.error('Failed to load friend requests', result.error)
-    } catch (error) {
-      console.error('Failed to load friend requests', error)
-    }
-  }
-
-  async function loadThreads() {
-    try {
-      await chat.fetchThreads()
-      if (chat.error) console.error('Failed to load chat threads', chat.error)
-    } catch (error) {
-      console.error('Failed to load chat threads', error)
-    }
-  }
-
-  async function loadUnreadCount() {
-    try {
-      await notifications.fetchUnreadCount()
-    } catch (error) {
-      console.error('Failed to load notifications unread count', error)
-    }
+    for (const timer of timers) clearInterval(timer)
+    timers = []
   }
 
   function start() {
     stop()
-    void loadFriendRequests()
-    void loadThreads()
-    void loadUnreadCount()
-    timer = setInterval(() => void loadUnreadCount(), pollMs)
+    for (const item of work) void item.load?.()
+    for (const item of work) {
+      if (item.poll) timers.push(setInterval(() => void item.poll!.run(), item.poll.everyMs))
+    }
   }
 
   watch(
@@ -63,10 +32,7 @@ export function useSignedInData(pollMs: number = UNREAD_POLL_MS) {
       else {
         stop()
         // Nothing to empty before anyone signed in.
-        if (before !== undefined) {
-          chat.reset()
-          notifications.reset()
-        }
+        if (before !== undefined) for (const item of work) item.reset?.()
       }
     },
     { immediate: true },
@@ -74,5 +40,5 @@ export function useSignedInData(pollMs: number = UNREAD_POLL_MS) {
 
   onBeforeUnmount(stop)
 
-  return { isPolling: () => timer !== null }
+  return { isPolling: () => timers.length > 0 }
 }

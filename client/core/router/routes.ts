@@ -2,33 +2,28 @@ import type { RouteComponent, RouteRecordRaw } from 'vue-router'
 import { routePaths, type RoutePath } from './routePaths'
 import { placeholderTitle } from './titles'
 import type { GuardName } from './guards'
-import { gamePages } from '@/games/routes'
+import type { Area } from '../areas/area'
+import { areaGuards, areaPages } from '../areas/registry'
 
 type Loader = () => Promise<RouteComponent>
 
 const PlaceholderPage: Loader = () => import('../pages/PlaceholderPage.vue')
 
-/** Pages that exist; every other route shows a placeholder until its page is built. */
-const pages: Record<string, Loader> = {
+/** The core's own pages; the areas bring theirs, and every other route shows a placeholder until its page is built. */
+const corePages: Record<string, Loader> = {
   index: () => import('../pages/StartPage.vue'),
   'account-auth': () => import('../pages/SignInPage.vue'),
   'auth-callback': () => import('../pages/AuthCallbackPage.vue'),
   'user-dashboard': () => import('../pages/DashboardPlaceholder.vue'),
-  'user-library': () => import('@/library/pages/LibraryPage.vue'),
   '404': () => import('../pages/NotFoundPage.vue'),
   slug: () => import('../pages/SlugPage.vue'),
-  ...gamePages,
 }
 
-/** Guards named by routes themselves, beyond what they inherit from "/user". */
-const ownGuards: Record<string, GuardName[]> = {
+/** Guards the core's routes name themselves, beyond what they inherit from "/user"; the areas name theirs. */
+const coreGuards: Record<string, GuardName[]> = {
   user: ['checkauth'],
   'account-auth': ['checkauth'],
   'auth-callback': [],
-  'user-friends': ['checkauth'],
-  'user-messages': ['checkauth'],
-  'user-messages-threadId': ['checkauth'],
-  'user-notifications': ['checkauth'],
 }
 
 const withoutLayout = new Set(['index', 'slug'])
@@ -38,20 +33,29 @@ function routerPath(path: string): string {
   return path === '/:slug*' ? '/:slug(.*)*' : path
 }
 
-function record(entry: RoutePath, path: string): RouteRecordRaw {
+interface Attachments {
+  pages: Record<string, Loader>
+  guards: Record<string, GuardName[]>
+}
+
+function record(entry: RoutePath, path: string, { pages, guards }: Attachments): RouteRecordRaw {
   return {
     path,
     name: entry.name,
     component: pages[entry.name] ?? PlaceholderPage,
     meta: {
-      guards: ownGuards[entry.name],
+      guards: guards[entry.name],
       layout: withoutLayout.has(entry.name) ? 'none' : 'default',
       title: placeholderTitle(entry.name),
     },
   }
 }
 
-export function buildRoutes(entries: RoutePath[] = routePaths): RouteRecordRaw[] {
+export function buildRoutes(entries: RoutePath[] = routePaths, areas?: readonly Area[]): RouteRecordRaw[] {
+  const attached: Attachments = {
+    pages: { ...corePages, ...areaPages(areas) },
+    guards: { ...coreGuards, ...areaGuards(areas) },
+  }
   const userEntry = entries.find((e) => e.path === '/user')
   const children = entries.filter((e) => e.path.startsWith('/user/'))
   const routes: RouteRecordRaw[] = []
@@ -62,12 +66,12 @@ export function buildRoutes(entries: RoutePath[] = routePaths): RouteRecordRaw[]
         path: '/user',
         name: entry.name,
         component: () => import('../pages/NestedView.vue'),
-        meta: { guards: ownGuards[entry.name], layout: 'default' },
-        children: children.map((child) => record(child, child.path.slice('/user/'.length))),
+        meta: { guards: attached.guards[entry.name], layout: 'default' },
+        children: children.map((child) => record(child, child.path.slice('/user/'.length), attached)),
       })
       continue
     }
-    routes.push(record(entry, routerPath(entry.path)))
+    routes.push(record(entry, routerPath(entry.path), attached))
   }
   return routes
 }

@@ -1,0 +1,55 @@
+// A new area reaches the router, the start-up, the layout's places and the navigation bar through
+// its entry module alone: these tests add one to the list and look for it in each place.
+import { describe, expect, it } from 'vitest'
+import { defineComponent } from 'vue'
+import { areas as clientAreas } from '@/areas'
+import { buildRoutes } from '../router/routes'
+import { defineArea, type Area } from './area'
+import { areaGuards, areaPages, areaStartups, badgeCounters, bottomBarActions, contextMenus, headerSearch, menuEntriesOf, signedInWork } from './registry'
+
+const QuestPage = defineComponent({ name: 'QuestPage', render: () => null })
+
+const quests = defineArea({
+  name: 'quests',
+  pages: { 'user-gamerCard': async () => QuestPage },
+  guards: { 'user-gamerCard': ['checkauth'] },
+  startup: () => undefined,
+  badges: { quests: () => 4 },
+  menu: { entries: [{ group: 'corner', order: 35, title: 'Квесты', path: '/user/gamerCard', icon: 'fa-scroll', badge: 'quests' }] },
+  signedIn: { load: () => undefined },
+})
+
+describe('areas plug into the core', () => {
+  const list: Area[] = [...clientAreas, quests]
+
+  it('hand their pages and guards to the router', async () => {
+    const routes = buildRoutes(undefined, list)
+    const user = routes.find((r) => r.path === '/user')!
+    const page = user.children!.find((r) => r.name === 'user-gamerCard')!
+    expect(page.meta?.guards).toEqual(['checkauth'])
+    expect(await (page.component as () => Promise<unknown>)()).toBe(QuestPage)
+    // Without the area the route is a placeholder again.
+    const without = buildRoutes(undefined, clientAreas).find((r) => r.path === '/user')!.children!.find((r) => r.name === 'user-gamerCard')!
+    expect(((await (without.component as () => Promise<{ default: { __name?: string } }>)()).default.__name)).toBe('PlaceholderPage')
+  })
+
+  it('refuses two areas that claim the same page', () => {
+    expect(() => areaPages([quests, { ...quests, name: 'twin' }])).toThrow('Route "user-gamerCard" has a page in two areas')
+  })
+
+  it('collect start-up hooks, badges, menu entries and signed-in work from every area', () => {
+    expect(areaStartups(list).map((t) => t.name)).toEqual(['notifications', 'quests'])
+    expect(Object.keys(badgeCounters(list)).sort()).toEqual(['friendRequests', 'messages', 'notifications', 'quests'])
+    expect(badgeCounters(list).quests()).toBe(4)
+    expect(menuEntriesOf('corner', list).map((e) => e.title)).toContain('Квесты')
+    expect(signedInWork(list).map((w) => w.area)).toEqual(['social', 'notifications', 'quests'])
+    expect(areaGuards(list)['user-notifications']).toEqual(['checkauth'])
+  })
+
+  it('fill the layout\'s places from the areas that offer them', () => {
+    expect(headerSearch([quests])).toBeNull()
+    expect(headerSearch(clientAreas)).toBeTypeOf('function')
+    expect(bottomBarActions(clientAreas).map((a) => [a.id, a.shownOn('/user/library'), a.shownOn('/games')])).toEqual([['library-filters', true, false]])
+    expect(contextMenus(clientAreas).map((m) => [m.matches('/games/5'), m.matches('/user/library')])).toEqual([[true, false]])
+  })
+})

@@ -1,0 +1,54 @@
+// The core's one view of the areas: everything it needs from them, gathered from the list.
+// Each function takes the list as an argument (tests pass their own) and defaults to the client's.
+import { areas as clientAreas } from '@/areas'
+import type { GuardName } from '../router/guards'
+import type { Area, AreaMenuEntry, BottomBarAction, ComponentLoader, ContextMenu, MenuGroupId, PageLoader, SignedInWork } from './area'
+
+export function areaPages(list: readonly Area[] = clientAreas): Record<string, PageLoader> {
+  const pages: Record<string, PageLoader> = {}
+  for (const area of list) {
+    for (const [name, loader] of Object.entries(area.pages ?? {})) {
+      if (pages[name]) throw new Error(`Route "${name}" has a page in two areas`)
+      pages[name] = loader
+    }
+  }
+  return pages
+}
+
+export function areaGuards(list: readonly Area[] = clientAreas): Record<string, GuardName[]> {
+  const guards: Record<string, GuardName[]> = {}
+  for (const area of list) {
+    for (const [name, named] of Object.entries(area.guards ?? {})) guards[name] = [...(guards[name] ?? []), ...named]
+  }
+  return guards
+}
+
+export function areaStartups(list: readonly Area[] = clientAreas): Array<{ name: string; run: () => Promise<void> | void }> {
+  return list.filter((a) => a.startup).map((a) => ({ name: a.name, run: a.startup! }))
+}
+
+/** The header search box: the first area that offers one. */
+export function headerSearch(list: readonly Area[] = clientAreas): ComponentLoader | null {
+  return list.find((a) => a.slots?.headerSearch)?.slots?.headerSearch ?? null
+}
+
+export function bottomBarActions(list: readonly Area[] = clientAreas): BottomBarAction[] {
+  return list.flatMap((a) => a.bottomBar ?? [])
+}
+
+export function badgeCounters(list: readonly Area[] = clientAreas): Record<string, () => number> {
+  return Object.assign({}, ...list.map((a) => a.badges ?? {}))
+}
+
+/** The areas' entries of one menu group, in their order. */
+export function menuEntriesOf(group: MenuGroupId, list: readonly Area[] = clientAreas): AreaMenuEntry[] {
+  return list.flatMap((a) => (a.menu?.entries ?? []).filter((e) => e.group === group))
+}
+
+export function contextMenus(list: readonly Area[] = clientAreas): ContextMenu[] {
+  return list.flatMap((a) => (a.menu?.context ? [a.menu.context] : []))
+}
+
+export function signedInWork(list: readonly Area[] = clientAreas): Array<SignedInWork & { area: string }> {
+  return list.filter((a) => a.signedIn).map((a) => ({ area: a.name, ...a.signedIn! }))
+}

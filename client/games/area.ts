@@ -1,0 +1,21 @@
+// The games area: the catalogue, every section of a game page, the game menu that replaces the
+// main menu on game pages, and the global search box at the top of the navigation bar.
+import { defineArea } from '@/core/areas/area'
+import { gameMenu, isGamePath } from './frame/gameMenu'
+import { gamePages } from './routes'
+
+export default defineArea({
+  name: 'games',
+  pages: gamePages,
+  slots: {
+    headerSearch: () => import('./search/GlobalSearch.vue'),
+  },
+  menu: {
+    entries: [{ group: 'public', order: 10, title: 'Игры', path: '/games', icon: 'fa-gamepad' }],
+    context: {
+      matches: isGamePath,
+      groups: gameMenu,
+      switchLabels: { toMain: 'Показать главное меню', back: 'Показать меню игры' },
+    },
+  },
+})

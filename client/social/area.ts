@@ -1,0 +1,47 @@
+// The social area: friends and conversations. Their pages are still placeholders; what exists is
+// the two stores, the navigation bar's badges and the loads that fill them on sign-in.
+import { defineArea } from '@/core/areas/area'
+import { useChatStore } from './stores/chat'
+import { useFriendsStore } from './stores/friends'
+
+async function loadFriendRequests() {
+  try {
+    const result = await useFriendsStore().fetchFriendRequests()
+    if (!result.success) console.error('Failed to load friend requests', result.error)
+  } catch (error) {
+    console.error('Failed to load friend requests', error)
+  }
+}
+
+async function loadThreads() {
+  const chat = useChatStore()
+  try {
+    await chat.fetchThreads()
+    if (chat.error) console.error('Failed to load chat threads', chat.error)
+  } catch (error) {
+    console.error('Failed to load chat threads', error)
+  }
+}
+
+export default defineArea({
+  name: 'social',
+  guards: {
+    'user-friends': ['checkauth'],
+    'user-messages': ['checkauth'],
+    'user-messages-threadId': ['checkauth'],
+  },
+  badges: {
+    friendRequests: () => useFriendsStore().incomingRequestsCount,
+    messages: () => useChatStore().totalUnread,
+  },
+  menu: {
+    entries: [
+      { group: 'corner', order: 30, title: 'Друзья', path: '/user/friends', icon: 'fa-user-group', badge: 'friendRequests' },
+      { group: 'corner', order: 40, title: 'Сообщения', path: '/user/messages', icon: 'fa-comments', badge: 'messages' },
+    ],
+  },
+  signedIn: {
+    load: () => Promise.all([loadFriendRequests(), loadThreads()]).then(() => undefined),
+    reset: () => useChatStore().reset(),
+  },
+})
