@@ -1,4 +1,4 @@
-import { flushPromises, mount } from '@vue/test-utils'
+import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useServiceBase } from '../../tests/support/testServer'
@@ -7,11 +7,23 @@ import { fakeIntersections } from '@/tests/support/intersection'
 import type { LibraryEntry } from '../types'
 import LibraryGrid from './LibraryGrid.vue'
 import UserGameCard from './UserGameCard.vue'
+import { COVERS_PER_FRAME } from '../card/coverQueue'
+
+/** Waits until the card's cover is let in (a few per frame). */
+const coverShown = (w: VueWrapper) => vi.waitFor(() => expect(w.find('img').exists()).toBe(true))
+const nextFrames = async (n: number) => {
+  for (let i = 0; i < n; i++) await new Promise((resolve) => requestAnimationFrame(() => resolve(null)))
+}
 
 const router = () => createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: { render: () => null } }] })
 
 beforeEach(() => useServiceBase('http://127.0.0.1:8765'))
-afterEach(() => vi.unstubAllGlobals())
+const innerHeight = window.innerHeight
+afterEach(() => {
+  vi.unstubAllGlobals()
+  vi.restoreAllMocks()
+  Object.defineProperty(window, 'innerHeight', { value: innerHeight, configurable: true })
+})
 
 describe('UserGameCard', () => {
   const card = (game: LibraryEntry, props: { pinned?: boolean; hidden?: boolean } = {}) =>
@@ -41,29 +53,54 @@ describe('UserGameCard', () => {
 
   it('holds the cover back while asked to, keeps it once shown, and starts over for another game', async () => {
     const w = mount(UserGameCard, { props: { game: entry(), deferCover: true }, global: { plugins: [router()] } })
+    await nextFrames(2)
     expect(w.find('img').exists()).toBe(false)
     await w.setProps({ deferCover: false })
-    expect(w.find('img').exists()).toBe(true)
+    await coverShown(w)
     await w.setProps({ deferCover: true })
     expect(w.find('img').exists()).toBe(true)
     // Reused for another game while the grid still scrolls: that game's cover waits too.
     const next = entry({ title: 'Следующая' })
     await w.setProps({ game: next })
+    await nextFrames(2)
     expect(w.find('img').exists()).toBe(false)
     expect(w.find('.user-game-card__link').attributes('aria-label')).toBe('Открыть карточку игры Следующая')
     await w.setProps({ deferCover: false })
+    await coverShown(w)
     await w.find('img').trigger('error')
     expect(w.find('.user-game-card__title').text()).toBe('Следующая')
     await w.setProps({ game: entry() })
-    expect(w.find('img').exists()).toBe(true)
+    await coverShown(w)
+  })
+
+  it('lets a screen of covers in a few per frame, in the order the cards asked', async () => {
+    const frames: FrameRequestCallback[] = []
+    vi.stubGlobal('requestAnimationFrame', (run: FrameRequestCallback) => frames.push(run))
+    const games = Array.from({ length: 10 }, () => entry())
+    const cards = games.map((game) => card(game))
+    const shown = () => cards.map((w) => w.find('img').exists())
+    const frame = async () => {
+      frames.shift()!(0)
+      await flushPromises()
+    }
+    expect(shown().filter(Boolean)).toHaveLength(0)
+    await frame()
+    expect(shown()).toEqual([...Array(COVERS_PER_FRAME).fill(true), ...Array(10 - COVERS_PER_FRAME).fill(false)])
+    // A card dropped while it waits gives its turn to the next one.
+    cards[COVERS_PER_FRAME].unmount()
+    await frame()
+    expect(shown().filter(Boolean)).toHaveLength(2 * COVERS_PER_FRAME)
+    while (frames.length) await frame()
+    expect(cards.filter((w, i) => i !== COVERS_PER_FRAME && w.find('img').exists())).toHaveLength(9)
   })
 
   it.each([
     ['a relative path', '/media/covers/5.svg', 'http://127.0.0.1:8765/media/covers/5.svg'],
     ['a path without a slash', 'media/covers/5.svg', 'http://127.0.0.1:8765/media/covers/5.svg'],
     ['an absolute address', 'https://cdn.example/5.png', 'https://cdn.example/5.png'],
-  ])('shows the cover from %s', (_name, image, src) => {
+  ])('shows the cover from %s', async (_name, image, src) => {
     const w = card(entry({ image }))
+    await coverShown(w)
     expect(w.find('img').attributes('src')).toBe(src)
     expect(w.find('.user-game-card__title').exists()).toBe(false)
   })
@@ -71,6 +108,7 @@ describe('UserGameCard', () => {
   it('writes the title in the middle without a cover, or when the cover fails', async () => {
     expect(card(entry({ image: null, title: 'Без обложки' })).find('.user-game-card__title').text()).toBe('Без обложки')
     const w = card(entry({ title: 'Битая' }))
+    await coverShown(w)
     await w.find('img').trigger('error')
     expect(w.find('img').exists()).toBe(false)
     expect(w.find('.user-game-card__title').text()).toBe('Битая')
@@ -119,10 +157,11 @@ describe('UserGameCard', () => {
 })
 
 describe('LibraryGrid', () => {
-  const grid = (entries: LibraryEntry[], extra: Partial<{ loading: boolean; restartKey: number }> = {}) =>
+  const grid = (entries: LibraryEntry[], extra: Partial<{ loading: boolean; restartKey: number }> = {}, options: { attachTo?: Element } = {}) =>
     mount(LibraryGrid, {
       props: { entries, loading: false, restartKey: 0, isFavorite: () => false, isHidden: () => false, ...extra },
       global: { plugins: [router()] },
+      ...options,
     })
   const cards = (w: ReturnType<typeof grid>) => w.findAll('[data-testid="user-game-card"]').length
 
@@ -156,6 +195,51 @@ describe('LibraryGrid', () => {
     expect(cards(w)).toBe(168)
     await w.setProps({ entries: list.slice(0, 150), restartKey: 1 })
     expect(cards(w)).toBe(56)
+  }, 60_000)
+
+  it('places measured cards at their entries\' places and, scrolled, reuses the cards that left without moving any', async () => {
+    fakeIntersections()
+    Object.defineProperty(window, 'innerHeight', { value: 800, configurable: true })
+    // 936 px: four columns of 222 px, rows of 366 px, 382 px apart with the gap.
+    vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockImplementation(function (this: HTMLElement) {
+      return this.classList.contains('library-grid') ? 936 : 0
+    })
+    let top = 0
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(() => ({ top }) as DOMRect)
+    const io = fakeIntersections()
+    const list = library(200)
+    const w = grid(list, {}, { attachTo: document.body })
+    io.reach()
+    io.reach()
+    await flushPromises()
+    const at = (y: number) => {
+      top = -y
+      window.dispatchEvent(new Event('scroll'))
+    }
+    const shown = () =>
+      w.findAll('[data-testid="user-game-card"]').map((c) => ({
+        el: c.element,
+        title: c.get('.user-game-card__link').attributes('aria-label')!.replace('Открыть карточку игры ', ''),
+        style: c.attributes('style'),
+      }))
+
+    at(5 * 382)
+    await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[35].title))
+    expect(shown()[0].style).toContain('width: 222px; height: 366px')
+    const before = shown()
+    // Rows 3 to 8 are near the viewport: entries 12 to 35, each where its row and column put it.
+    expect(before.map((c) => c.title).sort()).toEqual(list.slice(12, 36).map((e) => e.title).sort())
+    const place = (i: number) => `translate(${(i % 4) * 238}px, ${Math.floor(i / 4) * 382}px)`
+    for (const c of before) expect(c.style).toContain(place(list.findIndex((e) => e.title === c.title)))
+
+    at(6 * 382)
+    await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[36].title))
+    const after = shown()
+    // The same elements in the same order; only the four that left show the four that came.
+    expect(after.map((c) => c.el)).toEqual(before.map((c) => c.el))
+    const changed = after.filter((c, i) => c.title !== before[i].title)
+    expect(changed.map((c) => c.title).sort()).toEqual(list.slice(36, 40).map((e) => e.title).sort())
+    w.unmount()
   }, 60_000)
 
   it('shows 32 skeleton cards while loading and the empty card for an empty list', async () => {

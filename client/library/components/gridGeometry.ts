@@ -13,6 +13,9 @@ export const LIBRARY_GRID: GridGeometry = {
   overscanPx: 640,
 }
 
+/** Cards this narrow or narrower show their quick links as icons only. */
+export const COMPACT_CARD_PX = 250
+
 /** Row height before the grid has been measured. */
 export const DEFAULT_ROW_HEIGHT = LIBRARY_GRID.rowHeight(200)
 

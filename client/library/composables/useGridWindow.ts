@@ -29,9 +29,8 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
     const min = geometry.minColumnWidth(width.value)
     return Math.max(1, Math.floor((width.value + gap) / (min + gap)))
   })
-  const rowHeight = computed(() =>
-    columns.value ? geometry.rowHeight((width.value - gap * (columns.value - 1)) / columns.value) : null,
-  )
+  const columnWidth = computed(() => (columns.value ? (width.value - gap * (columns.value - 1)) / columns.value : null))
+  const rowHeight = computed(() => (columnWidth.value !== null ? geometry.rowHeight(columnWidth.value) : null))
   const pitch = computed(() => (rowHeight.value ?? 0) + gap)
   const rows = computed(() => (columns.value ? Math.ceil(toValue(total) / columns.value) : 0))
   const firstRow = computed(() =>
@@ -108,7 +107,7 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
     if (frame) cancelAnimationFrame(frame)
   })
 
-  return { columns, rowHeight, start, end, offset, height, slots, scrolling, measure }
+  return { columns, columnWidth, rowHeight, start, end, offset, height, slots, scrolling, measure }
 }
 
 function clamp(value: number, low: number, high: number): number {
