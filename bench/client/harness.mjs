@@ -14,7 +14,8 @@ export const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '.
 const require = createRequire(path.join(top, 'e2e', 'package.json'))
 const { chromium } = require('playwright-core')
 
-export const cli = path.join(top, 'service', 'dist', 'cli.js')
+// VANTOR_SERVICE_CLI and VANTOR_CLIENT_DIR run the benchmarks against other builds.
+export const cli = process.env.VANTOR_SERVICE_CLI ?? path.join(top, 'service', 'dist', 'cli.js')
 export const clientBuild = process.env.VANTOR_CLIENT_DIR ?? path.join(top, 'build', 'client')
 const BUILT_API = 'http://127.0.0.1:8765'
 const BUILT_WEB = 'http://127.0.0.1:8766'

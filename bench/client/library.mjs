@@ -1,75 +1,43 @@
 // Library rendering at scale: the library page of the built client in headless Chromium against
-// the local service, with the 10,000-entry demo library and a 1,000-entry one (its first thousand).
-// Measures, per size: the first screen of cards after the library data arrived, the re-render
-// after a filter change, and long tasks while scrolling to the end of the grid.
+// the local service (on free ports, see harness.mjs), with the 10,000-entry demo library and a
+// 1,000-entry one (its first thousand). Per size:
+//   - first open, nothing cached: the first screen of cards after the data arrived, and the
+//     longest task from the data handed to the page (parsing, first screen, saving the copy) until
+//     the library's copy is saved on the device; the longest task while Chromium receives the
+//     5 MB answer is shown beside it (network and the benchmark's own DevTools instrumentation);
+//   - reopen from the device's copy: the first screen after the navigation, the longest task once
+//     the client runs (from its first answer on: reading the copy, first screen), and that the
+//     service was not asked for the library again;
+//   - filter changes: the time to the next frame;
+//   - scrolling from top to bottom: long tasks.
 // Exits non-zero when a figure is over its budget.
-import { spawn, spawnSync } from 'node:child_process'
-import { existsSync, mkdtempSync, rmSync } from 'node:fs'
-import { createRequire } from 'node:module'
-import { createServer } from 'node:net'
-import { tmpdir } from 'node:os'
-import path from 'node:path'
-import { fileURLToPath } from 'node:url'
+import { launchChromium, requireBuilds, startLocalService } from './harness.mjs'
 
-const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..')
-const require = createRequire(path.join(top, 'e2e', 'package.json'))
-const { chromium } = require('playwright-core')
-
-// The ports the client build points at; another pair only with a build made for it (VANTOR_API_BASE).
-const API_PORT = Number(process.env.BENCH_API_PORT ?? 8765)
-const WEB_PORT = Number(process.env.BENCH_WEB_PORT ?? 8766)
-const API = `http://127.0.0.1:${API_PORT}`
-const WEB = `http://127.0.0.1:${WEB_PORT}`
 const RUNS = Number(process.env.RUNS ?? 5)
-const BUDGET = { firstScreenMs: 300, filterMs: 50, longTaskMs: 50 }
-const cli = path.join(top, 'service', 'dist', 'cli.js')
-const clientDir = process.env.VANTOR_CLIENT_DIR ?? path.join(top, 'build', 'client')
+const BUDGET = { firstScreenMs: 300, openTaskMs: 100, reopenTaskMs: 100, filterMs: 50, scrollTaskMs: 50 }
+const LIBRARY_CALL = '/api/account/user-games/'
 
 function fail(message) {
   console.error(`library bench: ${message}`)
   process.exit(1)
 }
 
-function portFree(port) {
-  return new Promise((resolve) => {
-    const probe = createServer()
-    probe.once('error', () => resolve(false))
-    probe.listen(port, '127.0.0.1', () => probe.close(() => resolve(true)))
-  })
-}
-
-async function startService(dataDir) {
-  const child = spawn(process.execPath, [cli, 'serve', '--port', String(API_PORT), '--web-port', String(WEB_PORT), '--data-dir', dataDir, '--client-dir', clientDir, '--quiet'], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-    env: { ...process.env, VANTOR_CLIENT_ORIGINS: WEB },
-  })
-  let output = ''
-  await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`service did not start:\n${output}`)), 120_000)
-    const onData = (chunk) => {
-      output += chunk
-      if (/listening/.test(output)) {
-        clearTimeout(timer)
-        resolve()
-      }
-    }
-    child.stdout.on('data', onData)
-    child.stderr.on('data', onData)
-    child.once('exit', (code) => reject(new Error(`service exited with ${code}:\n${output}`)))
-  })
-  return child
-}
-
 // Runs in every page before the client: the session token, and the probes the figures come from.
 function probes(token) {
   if (!localStorage.getItem('auth')) localStorage.setItem('auth', JSON.stringify({ isAuthenticated: true, accessToken: token }))
-  const bench = (window.__bench = { longTasks: [], dataRead: null, cardsInDom: null, cardsPainted: null })
+  const bench = (window.__bench = { longTasks: [], libraryAsked: null, dataRead: null, userRead: null, cardsInDom: null, cardsPainted: null })
+  const send = window.fetch
+  window.fetch = function (input, init) {
+    if (String(input instanceof Request ? input.url : input).endsWith('/api/account/user-games/')) bench.libraryAsked = performance.now()
+    return send.call(this, input, init)
+  }
   // The data has arrived when the page holds the whole answer: the browser hands a large body over
   // some time after its network timing says the last byte came in.
   const text = Response.prototype.text
   Response.prototype.text = async function () {
     const body = await text.call(this)
     if (this.url.endsWith('/api/account/user-games/')) bench.dataRead = performance.now()
+    if (this.url.endsWith('/api/account/user/') && bench.userRead === null) bench.userRead = performance.now()
     return body
   }
   new PerformanceObserver((list) => {
@@ -83,41 +51,91 @@ function probes(token) {
   }).observe(document, { childList: true, subtree: true })
 }
 
-async function openLibrary(browser, token, size) {
+/** How many entries the device's copy of the library holds (0 while none is saved). */
+function savedEntries() {
+  return new Promise((resolve) => {
+    const open = indexedDB.open('vantor-cache')
+    open.onerror = () => resolve(0)
+    open.onsuccess = () => {
+      const db = open.result
+      if (!db.objectStoreNames.contains('lists')) return (db.close(), resolve(0))
+      const read = db.transaction('lists', 'readonly').objectStore('lists').get('games.library')
+      read.onsuccess = () => (db.close(), resolve(read.result?.count ?? 0))
+      read.onerror = () => (db.close(), resolve(0))
+    }
+  })
+}
+
+async function newContext(browser, token, size) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ru-RU' })
   await context.addInitScript(probes, token)
   if (size < 10_000) {
-    await context.route('**/api/account/user-games/', async (route) => {
+    await context.route(`**${LIBRARY_CALL}`, async (route) => {
       const response = await route.fetch()
       route.fulfill({ response, json: (await response.json()).slice(0, size) })
     })
   }
-  const page = await context.newPage()
-  await page.goto(`${WEB}/user/library`)
-  await page.waitForFunction(() => window.__bench.cardsPainted !== null, null, { timeout: 60_000 })
-  return { context, page }
+  const calls = { library: 0 }
+  context.on('request', (request) => {
+    if (new URL(request.url()).pathname === LIBRARY_CALL) calls.library++
+  })
+  return { context, calls }
 }
 
-async function firstScreen(page) {
-  return page.evaluate(() => {
-    return {
-      afterData: window.__bench.cardsPainted - window.__bench.dataRead,
-      cards: document.querySelectorAll('[data-testid="user-game-card"]').length,
-    }
-  })
+async function openLibrary(page, web) {
+  await page.goto(`${web}/user/library`)
+  await page.waitForFunction(() => window.__bench.cardsPainted !== null, null, { timeout: 60_000 })
+}
+
+/** The longest task that started between the two probe marks (names of window.__bench fields). */
+const longestTask = (page, from, to = null) =>
+  page.evaluate(
+    ({ from, to }) => {
+      const bench = window.__bench
+      const end = to ? bench[to] : Infinity
+      return bench.longTasks.filter((t) => t.start >= bench[from] && t.start < end).reduce((m, t) => Math.max(m, t.duration), 0)
+    },
+    { from, to },
+  )
+
+/** First open with nothing on the device, then a reopen from the copy saved by it. */
+async function openAndReopen(browser, web, token, size) {
+  const { context, calls } = await newContext(browser, token, size)
+  const page = await context.newPage()
+  await openLibrary(page, web)
+  const first = await page.evaluate(() => ({
+    afterData: window.__bench.cardsPainted - window.__bench.dataRead,
+    afterNavigation: window.__bench.cardsPainted,
+  }))
+  // The copy is saved in the background once the page is idle.
+  await page.waitForFunction(savedEntries, null, { timeout: 30_000, polling: 250 })
+  const savedAt = await page.evaluate(() => performance.now())
+  await page.waitForTimeout(500)
+  const openTask = await longestTask(page, 'dataRead')
+  const receiveTask = await longestTask(page, 'libraryAsked', 'dataRead')
+  const stored = await page.evaluate(async () => ({
+    localChars: Object.keys(localStorage).reduce((n, key) => n + key.length + (localStorage.getItem(key) ?? '').length, 0),
+    usage: (await navigator.storage.estimate()).usage ?? 0,
+  }))
+
+  const before = calls.library
+  await openLibrary(page, web)
+  await page.waitForTimeout(500)
+  const reopen = {
+    afterNavigation: await page.evaluate(() => window.__bench.cardsPainted),
+    task: await longestTask(page, 'userRead'),
+    libraryCalls: calls.library - before,
+    cards: await page.evaluate(() => document.querySelectorAll('[data-testid="user-game-card"]').length),
+  }
+  await context.close()
+  return { first, savedAfterScreen: savedAt - first.afterNavigation, openTask, receiveTask, stored, reopen }
 }
 
 const FILTER_CHANGES = ['search "ar"', 'search "a"', 'search cleared', 'hidden shown', 'hidden left out', 'sort by hours']
 
 /** Time from a filter change to the grid laid out anew, and to the next frame after it. */
 async function filterChanges(page) {
-  const changes = [
-    ['search', 'ar'],
-    ['search', 'a'],
-    ['search', ''],
-    ['hidden'],
-    ['hidden'],
-  ]
+  const changes = [['search', 'ar'], ['search', 'a'], ['search', ''], ['hidden'], ['hidden']]
   const out = []
   for (const [kind, value] of changes) {
     out.push(
@@ -170,7 +188,6 @@ async function scrollToEnd(page) {
   return page.evaluate(async (SCROLL_STEP_PX) => {
     const bench = window.__bench
     const grid = () => document.querySelector('[data-testid="library-grid"]')
-    const startTasks = bench.longTasks.length
     const t0 = performance.now()
     let frames = 0
     let slowFrames = 0
@@ -187,8 +204,8 @@ async function scrollToEnd(page) {
       still = atBottom ? still + 1 : 0
       if (still > 30 || frames > 20_000) break
     }
-    await new Promise((resolve) => setTimeout(resolve, 200))
-    const tasks = bench.longTasks.slice(startTasks).filter((t) => t.start >= t0)
+    await new Promise((resolve) => setTimeout(resolve, 400))
+    const tasks = bench.longTasks.filter((t) => t.start >= t0)
     return {
       shown: Number(grid().dataset.shown),
       frames,
@@ -200,75 +217,81 @@ async function scrollToEnd(page) {
   }, 400)
 }
 
+/** Filters, then scrolls from top to bottom, on a library opened from the device's copy. */
+async function filterAndScroll(browser, web, token, size) {
+  const { context } = await newContext(browser, token, size)
+  const page = await context.newPage()
+  await openLibrary(page, web)
+  await page.waitForFunction(savedEntries, null, { timeout: 30_000, polling: 250 })
+  await openLibrary(page, web)
+  await page.waitForTimeout(1000)
+  const filters = await filterChanges(page)
+  await page.evaluate(() => window.scrollTo(0, 0))
+  await page.waitForTimeout(300)
+  const scroll = await scrollToEnd(page)
+  await context.close()
+  return { filters, scroll }
+}
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b)
   return sorted[Math.floor((sorted.length - 1) / 2)]
 }
 const ms = (v) => `${v.toFixed(0)} ms`
 const ratio = (v, budget) => `${(v / budget).toFixed(2)}x of ${budget} ms`
+const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`
 
 async function main() {
-  if (!existsSync(path.join(clientDir, 'index.html'))) fail(`no client build at ${clientDir} (run make client)`)
-  if (!existsSync(cli)) fail('the local service is not built (run make service)')
-  for (const port of [API_PORT, WEB_PORT]) {
-    if (!(await portFree(port))) fail(`port ${port} is taken (another run of the service or the end-to-end tests); try again when it is free`)
-  }
-  const dataDir = mkdtempSync(path.join(tmpdir(), 'vantor-bench-library-'))
-  const service = await startService(dataDir)
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  })
+  requireBuilds('library bench')
+  const service = await startLocalService({ name: 'bench-library' })
+  const browser = await launchChromium()
   let over = false
   try {
-    const issued = spawnSync(process.execPath, [cli, 'issue-token', '--data-dir', dataDir, '--user', 'collector'], { encoding: 'utf8' })
-    if (issued.status !== 0) throw new Error(`issue-token failed: ${issued.stderr}`)
-    const token = issued.stdout.trim()
-
+    const token = service.issueToken('collector')
     for (const size of [10_000, 1_000]) {
-      const first = []
-      const saveTask = []
-      let cached = 0
-      for (let run = 0; run < RUNS; run++) {
-        const { context, page } = await openLibrary(browser, token, size)
-        const figures = await firstScreen(page)
-        first.push(figures.afterData)
-        // The saved copy is written once the page is idle, in one task of its own.
-        await page.waitForTimeout(2500)
-        const saved = await page.evaluate(() => ({
-          length: (localStorage.getItem('games') ?? '').length,
-          task: window.__bench.longTasks.filter((t) => t.start > window.__bench.cardsPainted).reduce((m, t) => Math.max(m, t.duration), 0),
-        }))
-        cached = saved.length
-        saveTask.push(saved.task)
-        await context.close()
-      }
-      const { context, page } = await openLibrary(browser, token, size)
-      // Past the saving of the cache, which is reported on its own above.
-      await page.waitForTimeout(2500)
-      const filters = await filterChanges(page)
-      await page.evaluate(() => window.scrollTo(0, 0))
-      const scroll = await scrollToEnd(page)
-      await context.close()
+      const runs = []
+      for (let run = 0; run < RUNS; run++) runs.push(await openAndReopen(browser, service.web, token, size))
+      const { filters, scroll } = await filterAndScroll(browser, service.web, token, size)
 
-      const firstMs = median(first)
+      const firstMs = median(runs.map((r) => r.first.afterData))
+      const firstNav = median(runs.map((r) => r.first.afterNavigation))
+      const openTask = Math.max(...runs.map((r) => r.openTask))
+      const receiveTask = Math.max(...runs.map((r) => r.receiveTask))
+      const savedAfter = median(runs.map((r) => r.savedAfterScreen))
+      const reopenNav = median(runs.map((r) => r.reopen.afterNavigation))
+      const reopenTask = Math.max(...runs.map((r) => r.reopen.task))
+      const refetched = runs.reduce((n, r) => n + r.reopen.libraryCalls, 0)
+      const emptyReopen = runs.some((r) => r.reopen.cards === 0)
+      const stored = runs.at(-1).stored
       const filterMedian = median(filters.map((f) => f.frame))
       const filterMax = Math.max(...filters.map((f) => f.frame))
       const layoutMax = Math.max(...filters.map((f) => f.laidOut))
-      console.log(`library, ${size} entries:`)
-      console.log(`  first screen after the data arrived: ${ms(firstMs)} (median of ${RUNS}, ${ratio(firstMs, BUDGET.firstScreenMs)})`)
+
+      console.log(`library, ${size} entries (${RUNS} runs; longest tasks are the worst run's):`)
+      console.log(`  first open: first screen ${ms(firstMs)} after the data arrived (${ratio(firstMs, BUDGET.firstScreenMs)}), ${ms(firstNav)} after the navigation`)
+      console.log(`    longest task from the data read until the copy was saved: ${ms(openTask)} (${ratio(openTask, BUDGET.openTaskMs)}); copy saved ${ms(savedAfter)} after the first screen`)
+      console.log(`    longest task while the answer was received (network, DevTools instrumentation; no budget): ${ms(receiveTask)}`)
+      console.log(`    on the device: ${mb(stored.usage)} in IndexedDB and the other stores, ${stored.localChars} characters in local storage`)
+      console.log(`  reopen from the cache: first screen ${ms(reopenNav)} after the navigation, longest task ${ms(reopenTask)} (${ratio(reopenTask, BUDGET.reopenTaskMs)}), ${refetched} library requests`)
       console.log(`  filter change to next frame: median ${ms(filterMedian)}, max ${ms(filterMax)} (${ratio(filterMax, BUDGET.filterMs)}); script and layout alone at most ${ms(layoutMax)}`)
       console.log(`    each change: ${filters.map((f, i) => `${FILTER_CHANGES[i]} ${f.frame.toFixed(0)}`).join(', ')} ms`)
-      console.log(`  scroll to the end (${scroll.shown} cards, ${scroll.frames} frames, ${scroll.seconds.toFixed(1)} s): ${scroll.longTasks} long tasks over 50 ms, longest task ${ms(scroll.longest)}, ${scroll.slowFrames} frames over 50 ms`)
-      console.log(`  library cache in local storage: ${cached > 1000 ? `${(cached / 1e6).toFixed(2)} M characters` : 'not stored (over the quota)'}, written in an idle task of ${ms(median(saveTask))} after the first screen`)
-      if (firstMs > BUDGET.firstScreenMs || filterMax > BUDGET.filterMs || scroll.longTasks > 0) over = true
+      console.log(`  scroll top to bottom (${scroll.shown} cards, ${scroll.frames} frames, ${scroll.seconds.toFixed(1)} s): longest task ${ms(scroll.longest)} (${ratio(scroll.longest, BUDGET.scrollTaskMs)}), ${scroll.longTasks} tasks over 50 ms, ${scroll.slowFrames} frames over 50 ms`)
+
+      const faults = []
+      if (firstMs > BUDGET.firstScreenMs) faults.push('first screen')
+      if (openTask > BUDGET.openTaskMs) faults.push('long task on the first open')
+      if (reopenTask > BUDGET.reopenTaskMs) faults.push('long task on the reopen')
+      if (refetched > 0 || emptyReopen) faults.push('the reopen did not come from the cache')
+      if (filterMax > BUDGET.filterMs) faults.push('filter change')
+      if (scroll.longest > BUDGET.scrollTaskMs) faults.push('long task while scrolling')
+      if (faults.length) {
+        console.log(`  over budget: ${faults.join(', ')}`)
+        over = true
+      }
     }
   } finally {
     await browser.close()
-    service.kill('SIGTERM')
-    await new Promise((resolve) => service.once('exit', resolve))
-    rmSync(dataDir, { recursive: true, force: true })
+    await service.stop()
   }
   if (over) fail('over budget')
 }
