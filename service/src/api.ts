@@ -36,11 +36,16 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
   const methodsOf = trackMethods(api)
 
   api.decorateRequest('user', null)
-  api.addHook('onRequest', async (request, reply) => {
-    applyCors(request, reply, origins)
-    if (answerPreflight(request, reply, origins)) return reply
-    if (isUpgrade(request)) checkSocketOrigin(request, origins)
-    request.user = authenticate(app.db, accessFor(pathOf(request)), request.headers.authorization)
+  api.addHook('onRequest', (request, reply, done) => {
+    try {
+      applyCors(request, reply, origins)
+      if (answerPreflight(request, reply, origins)) return
+      if (isUpgrade(request)) checkSocketOrigin(request, origins)
+      request.user = authenticate(app.db, accessFor(pathOf(request)), request.headers.authorization)
+      done()
+    } catch (err) {
+      done(err as Error)
+    }
   })
 
   // Only JSON bodies are read (the sign-in page adds its form parser in its own scope).

@@ -4,11 +4,14 @@ export interface Logger {
   info(message: string): void
   error(message: string): void
   request(method: string, path: string, status: number, ms: number): void
+  /** Whether request lines are written at all (when not, nothing needs to gather them). */
+  readonly requests: boolean
 }
 
 export function createLogger(logRequests: boolean): Logger {
   const stamp = () => new Date().toISOString()
   return {
+    requests: logRequests,
     info: (message) => console.log(`${stamp()} ${message}`),
     error: (message) => console.error(`${stamp()} ${message}`),
     request: (method, path, status, ms) => {
@@ -17,4 +20,4 @@ export function createLogger(logRequests: boolean): Logger {
   }
 }
 
-export const silentLogger: Logger = { info: () => {}, error: () => {}, request: () => {} }
+export const silentLogger: Logger = { requests: false, info: () => {}, error: () => {}, request: () => {} }

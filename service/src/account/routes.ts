@@ -23,5 +23,5 @@ export const accountRoutes: RoutePlugin = async (api, { app }) => {
     },
   )
 
-  api.get('/api/account/user-games/', async (request, reply) => app.libraries.of(request.user!.id).send(request, reply))
+  api.get('/api/account/user-games/', (request, reply) => app.libraries.of(request.user!.id).send(request, reply))
 }

@@ -45,7 +45,7 @@ export const gameRoutes: RoutePlugin = async (api, { app }) => {
   ]
   for (const [path, key] of collections) {
     let cached: { answer: SharedAnswer; until: number } | null = null
-    api.get(path, async (request, reply) => {
+    api.get(path, (request, reply) => {
       const now = Date.now()
       if (!cached || now > cached.until) cached = { answer: new SharedAnswer(catalogue.collection(key)), until: now + COLLECTION_TTL_MS }
       return cached.answer.send(request, reply)

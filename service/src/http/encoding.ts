@@ -32,18 +32,27 @@ function compress(data: Buffer, encoding: Exclude<Encoding, 'identity'>, quality
     : gzipAsync(data, { level: Math.min(9, quality + 1) })
 }
 
-/** Compresses a finished answer in the onSend stage when the caller takes an encoding. */
-export async function compressAnswer(request: FastifyRequest, reply: FastifyReply, payload: unknown): Promise<unknown> {
-  if (typeof payload !== 'string' && !Buffer.isBuffer(payload)) return payload
-  if (reply.hasHeader('content-encoding') || request.method === 'HEAD') return payload
-  const data = typeof payload === 'string' ? Buffer.from(payload) : payload
-  if (data.length < COMPRESS_MIN_BYTES) return payload
+/**
+ * Compresses a finished answer in the onSend stage when the caller takes an encoding. Answers
+ * that need nothing pass straight through, without waiting a turn of the event loop.
+ */
+export function compressAnswer(
+  request: FastifyRequest,
+  reply: FastifyReply,
+  payload: unknown,
+  done: (err: Error | null, payload?: unknown) => void,
+): void {
+  const size = typeof payload === 'string' ? Buffer.byteLength(payload) : Buffer.isBuffer(payload) ? payload.length : 0
+  if (size < COMPRESS_MIN_BYTES || reply.hasHeader('content-encoding') || request.method === 'HEAD') return done(null, payload)
   reply.header('vary', withVary(reply.getHeader('vary'), 'Accept-Encoding'))
   const encoding = preferredEncoding(request.headers['accept-encoding'])
-  if (encoding === 'identity') return payload
+  if (encoding === 'identity') return done(null, payload)
   reply.header('content-encoding', encoding)
   reply.removeHeader('content-length')
-  return compress(data, encoding, 4)
+  compress(Buffer.from(payload as string | Buffer), encoding, 4).then(
+    (bytes) => done(null, bytes),
+    (err: Error) => done(err),
+  )
 }
 
 function withVary(current: unknown, name: string): string {
@@ -55,6 +64,8 @@ function withVary(current: unknown, name: string): string {
 export class SharedAnswer {
   readonly json: Buffer
   private readonly encoded = new Map<Exclude<Encoding, 'identity'>, Promise<Buffer>>()
+  /** The compressed forms once made, so that later answers go out without waiting a turn. */
+  private readonly ready = new Map<Encoding, Buffer>()
 
   constructor(value: unknown) {
     this.json = Buffer.from(JSON.stringify(value))
@@ -66,20 +77,22 @@ export class SharedAnswer {
 
   bytes(encoding: Encoding): Promise<Buffer> {
     if (encoding === 'identity' || this.json.length < COMPRESS_MIN_BYTES) return Promise.resolve(this.json)
-    let ready = this.encoded.get(encoding)
-    if (!ready) {
-      ready = compress(this.json, encoding, 5)
-      this.encoded.set(encoding, ready)
+    let making = this.encoded.get(encoding)
+    if (!making) {
+      making = compress(this.json, encoding, 5)
+      making.then((bytes) => this.ready.set(encoding, bytes)).catch(() => this.encoded.delete(encoding))
+      this.encoded.set(encoding, making)
     }
-    return ready
+    return making
   }
 
-  async send(request: FastifyRequest, reply: FastifyReply): Promise<FastifyReply> {
+  /** Sends the answer in the caller's encoding; at once when that form is made already. */
+  send(request: FastifyRequest, reply: FastifyReply): FastifyReply | Promise<FastifyReply> {
     const encoding = this.json.length < COMPRESS_MIN_BYTES ? 'identity' : preferredEncoding(request.headers['accept-encoding'])
-    const body = await this.bytes(encoding)
     reply.type('application/json; charset=utf-8')
     if (this.json.length >= COMPRESS_MIN_BYTES) reply.header('vary', withVary(reply.getHeader('vary'), 'Accept-Encoding'))
     if (encoding !== 'identity') reply.header('content-encoding', encoding)
-    return reply.send(body)
+    const ready = encoding === 'identity' ? this.json : this.ready.get(encoding)
+    return ready ? reply.send(ready) : this.bytes(encoding).then((bytes) => reply.send(bytes))
   }
 }

@@ -48,7 +48,10 @@ export function sendError(reply: FastifyReply, e: HttpError): FastifyReply {
   return reply.code(e.status).headers(e.headers).type('application/json; charset=utf-8').send(e.body())
 }
 
-export const pathOf = (request: FastifyRequest) => request.url.split(/[?#]/)[0]
+export function pathOf(request: FastifyRequest): string {
+  const q = request.url.indexOf('?')
+  return q === -1 ? request.url : request.url.slice(0, q)
+}
 
 export interface InstanceOptions {
   log: Logger
@@ -73,9 +76,19 @@ export function serviceInstance({ log, logPrefix = '', hosts }: InstanceOptions)
   instance.setErrorHandler((err: FastifyError, request, reply) => {
     sendError(reply, asHttpError(err, log, `${request.method} ${pathOf(request)}`))
   })
-  instance.addHook('onRequest', async (request) => checkHost(request, hosts))
-  instance.addHook('onResponse', async (request, reply) => {
-    log.request(request.method, `${logPrefix}${pathOf(request)}`, reply.statusCode, Math.round(reply.elapsedTime))
+  instance.addHook('onRequest', (request, _reply, done) => {
+    try {
+      checkHost(request, hosts)
+      done()
+    } catch (err) {
+      done(err as Error)
+    }
   })
+  if (log.requests) {
+    instance.addHook('onResponse', (request, reply, done) => {
+      log.request(request.method, `${logPrefix}${pathOf(request)}`, reply.statusCode, Math.round(reply.elapsedTime))
+      done()
+    })
+  }
   return instance
 }
