@@ -9,6 +9,24 @@ import type { GuardName } from '../router/guards'
 export type PageLoader = () => Promise<RouteComponent>
 export type ComponentLoader = () => Promise<Component | { default: Component }>
 
+export interface MenuEntry {
+  title: string
+  /** Empty when the address cannot be built (a game menu on a non-numeric id). */
+  path: string
+  icon: string
+  /** The name of a badge count (declared by an area) shown beside the entry. */
+  badge?: string
+}
+
+export interface MenuGroup {
+  id: string
+  title: string
+  icon: string
+  /** The group header's own link, if it has one. */
+  link: string | null
+  entries: MenuEntry[]
+}
+
 /** The navigation bar's menu groups an area may add entries to. */
 export type MenuGroupId = 'corner' | 'public'
 
@@ -26,7 +44,7 @@ export interface AreaMenuEntry {
 /** Menu groups that replace the main menu on some addresses (the game menu on game pages). */
 export interface ContextMenu {
   matches: (path: string) => boolean
-  groups: (path: string) => import('../layout/menus').MenuGroup[]
+  groups: (path: string) => MenuGroup[]
   /** The button that switches between this menu and the main menu. */
   switchLabels: { toMain: string; back: string }
 }

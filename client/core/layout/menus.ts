@@ -1,27 +1,12 @@
 // The navigation bar's menus and the rules that mark entries active and groups open.
 
-import type { AreaMenuEntry, MenuGroupId } from '../areas/area'
+import type { AreaMenuEntry, MenuGroup, MenuGroupId } from '../areas/area'
 import { contextMenus, menuEntriesOf } from '../areas/registry'
+
+export type { MenuEntry, MenuGroup } from '../areas/area'
 
 /** The name of a badge count; the areas declare the counts. */
 export type BadgeKind = string
-
-export interface MenuEntry {
-  title: string
-  /** Empty when the address cannot be built (a game menu on a non-numeric id). */
-  path: string
-  icon: string
-  badge?: BadgeKind
-}
-
-export interface MenuGroup {
-  id: string
-  title: string
-  icon: string
-  /** The group header's own link, if it has one. */
-  link: string | null
-  entries: MenuEntry[]
-}
 
 // Entries of sections that have no area of their own yet; each moves into its area when it comes.
 const coreEntries: AreaMenuEntry[] = [

@@ -1,6 +1,6 @@
 // The navigation bar's game menu: on every game page it takes the main menu's place, with its
 // entries built on the game's own address.
-import type { MenuGroup } from '@/core/layout/menus'
+import type { MenuGroup } from '@/core/areas/area'
 
 /** "/games/{id}" for a game path with a numeric id, else empty. */
 export function gamePrefix(path: string): string {
