@@ -243,10 +243,12 @@ Status installPackage(Kind kind, std::span<const unsigned char> bytes, const Run
 }
 
 Status installUpdate(const Installation& installation, std::string_view publicKeyBase64,
-                     std::string_view signatureBase64, std::span<const unsigned char> bytes, const Runner& run) {
+                     std::string_view signatureBase64, std::string_view version, std::span<const unsigned char> bytes,
+                     const Runner& run) {
   if (installation.kind == Kind::Unknown)
     return fail("this copy of the program cannot install updates: its installation kind is unknown");
-  if (auto verified = minisign::verifyEncoded(publicKeyBase64, signatureBase64, bytes); !verified) return verified;
+  if (auto verified = minisign::verifyRelease(publicKeyBase64, signatureBase64, version, bytes); !verified)
+    return verified;
   if (installation.kind == Kind::AppImage) return replaceImage(installation.image, bytes);
   return installPackage(installation.kind, bytes, run);
 }

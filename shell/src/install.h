@@ -66,10 +66,11 @@ Result<int> runCommand(const std::vector<std::string>& argv);
 // Writes the package into a private temporary folder, installs it and removes the folder.
 Status installPackage(Kind kind, std::span<const unsigned char> bytes, const Runner& run = runCommand);
 
-// The whole installation of downloaded bytes: the signature is checked first, and a package that
-// fails is never written, run or handed to the package manager.
+// The whole installation of downloaded bytes: the signature, and the version it was signed as,
+// are checked first, and a package that fails is never written, run or handed to the package
+// manager.
 Status installUpdate(const Installation& installation, std::string_view publicKeyBase64,
-                     std::string_view signatureBase64, std::span<const unsigned char> bytes,
+                     std::string_view signatureBase64, std::string_view version, std::span<const unsigned char> bytes,
                      const Runner& run = runCommand);
 
 // For a package streamed to disk: checks the file and deletes it when the check fails.

@@ -1,5 +1,7 @@
 #include "minisign.h"
 
+#include "semver.h"
+
 #include <sodium.h>
 
 #include <cstdio>
@@ -192,6 +194,39 @@ Status verifyEncodedFile(std::string_view publicKeyBase64, std::string_view sign
   auto decoded = decodeBoth(publicKeyBase64, signatureBase64);
   if (!decoded) return decoded.failure();
   return verifyFile(decoded->key, decoded->signature, file);
+}
+
+std::optional<std::string> signedVersion(std::string_view trustedComment) {
+  constexpr std::string_view kField = "version:";
+  std::optional<std::string> found;
+  std::size_t at = 0;
+  while ((at = trustedComment.find_first_not_of(" \t", at)) != std::string_view::npos) {
+    const std::size_t end = trustedComment.find_first_of(" \t", at);
+    const std::string_view field = trustedComment.substr(at, end == std::string_view::npos ? end : end - at);
+    if (startsWith(field, kField)) {
+      // Two versions in one comment name none.
+      if (found) return std::nullopt;
+      found = std::string(field.substr(kField.size()));
+    }
+    at = end;
+  }
+  return found;
+}
+
+Status verifyRelease(std::string_view publicKeyBase64, std::string_view signatureBase64,
+                     std::string_view offeredVersion, std::span<const unsigned char> data) {
+  auto decoded = decodeBoth(publicKeyBase64, signatureBase64);
+  if (!decoded) return decoded.failure();
+  if (Status verified = verify(decoded->key, decoded->signature, data); !verified) return verified;
+  // Only now is the trusted comment known to be the publisher's.
+  const auto signedText = signedVersion(decoded->signature.trustedComment);
+  if (!signedText) return fail("signature verification failed: the signature does not name the package's version");
+  const auto signedAs = Version::parse(*signedText);
+  const auto offered = Version::parse(offeredVersion);
+  if (!signedAs || !offered || !(*signedAs == *offered))
+    return fail("signature verification failed: the package is signed as version " + *signedText +
+                ", not as the offered version " + std::string(offeredVersion));
+  return {};
 }
 
 }  // namespace vantor::minisign

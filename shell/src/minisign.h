@@ -4,6 +4,7 @@
 // package itself, "ED" (what minisign makes by default) signs its BLAKE2b-512 hash.
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,5 +54,14 @@ Status verifyEncoded(std::string_view publicKeyBase64, std::string_view signatur
                      std::span<const unsigned char> data);
 Status verifyEncodedFile(std::string_view publicKeyBase64, std::string_view signatureBase64,
                          const std::filesystem::path& file);
+
+// The version a release's trusted comment names: its "version:" field, the fields separated by
+// tabs or spaces ("timestamp:1797000000	file:vantor-desktop_0.2.0_amd64.deb	version:0.2.0").
+std::optional<std::string> signedVersion(std::string_view trustedComment);
+
+// verifyEncoded, and the version signed into the trusted comment must be `offeredVersion`: a feed
+// cannot offer an older, validly signed package under a newer version number.
+Status verifyRelease(std::string_view publicKeyBase64, std::string_view signatureBase64,
+                     std::string_view offeredVersion, std::span<const unsigned char> data);
 
 }  // namespace vantor::minisign

@@ -1,10 +1,9 @@
 #include "notifier.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <memory>
 
 #include "glib_ptr.h"
+#include "icon_file.h"
 #include "identity.h"
 #include "log.h"
 
@@ -13,24 +12,6 @@ namespace {
 
 constexpr std::string_view kTarget = "notification";
 constexpr int kCallTimeoutMs = 10000;
-
-bool writeIcon(const IconPixels& icon, const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) return true;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  GBytesPtr pixels(g_bytes_new(icon.data(), icon.size()));
-  auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(
-      gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, kIconSize, kIconSize, kIconSize * 4));
-  GCharsPtr png;
-  gsize size = 0;
-  GErrorPtr error;
-  if (!pixbuf || !gdk_pixbuf_save_to_buffer(pixbuf.get(), png.out(), &size, "png", error.out(), nullptr) ||
-      !g_file_set_contents(file.c_str(), png.get(), static_cast<gssize>(size), error.out())) {
-    log::warn(kTarget, "Cannot write the notification icon: " + messageOf(error));
-    return false;
-  }
-  return true;
-}
 
 // Whether the service reads the body as markup (bold, links, images); it then gets the body
 // escaped, so that text from the service or other users shows as the text it is.
@@ -71,12 +52,19 @@ struct Job {
   bool needsOwnIcon;
   IconPixels icon;
   std::filesystem::path iconFile;
+  // Shared by the jobs of one notifier and touched only on its single worker thread.
+  std::shared_ptr<bool> iconWritten;
 };
 
 void runJob(gpointer data, gpointer) {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   try {
-    if (job->needsOwnIcon) writeIcon(job->icon, job->iconFile);
+    if (job->needsOwnIcon && !*job->iconWritten) {
+      if (Status written = writeIconFile(job->icon, job->iconFile); !written)
+        log::warn(kTarget, "Cannot write the notification icon: " + written.error());
+      else
+        *job->iconWritten = true;
+    }
     deliver(job->notification);
   } catch (...) {
   }
@@ -106,7 +94,7 @@ Notifier::~Notifier() {
 void Notifier::notify(const bridge::NotifyOptions& options) const {
   Notification notification = fromOptions(options, ownIconFile_.string());
   const bool needsOwnIcon = notification.icon == ownIconFile_.string();
-  auto job = std::make_unique<Job>(Job{std::move(notification), needsOwnIcon, icon_, ownIconFile_});
+  auto job = std::make_unique<Job>(Job{std::move(notification), needsOwnIcon, icon_, ownIconFile_, iconWritten_});
   if (worker_ && g_thread_pool_push(worker_, job.get(), nullptr)) job.release();
 }
 

@@ -5,6 +5,7 @@
 #include <glib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,7 @@ class Notifier {
  private:
   IconPixels icon_;
   std::filesystem::path ownIconFile_;
+  std::shared_ptr<bool> iconWritten_ = std::make_shared<bool>(false);  // written once per run
   GThreadPool* worker_ = nullptr;  // one thread
 };
 

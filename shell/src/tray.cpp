@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "icon_file.h"
 #include "log.h"
 #include "tray_rules.h"
 
@@ -50,23 +51,6 @@ Result<AppIndicatorApi> openLibrary() {
   return fail("Failed to load ayatana-appindicator3 or appindicator3 dynamic library: " + reasons);
 }
 
-Status writeIcon(const IconPixels& icon, const std::filesystem::path& file) {
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return fail("cannot create " + file.parent_path().string() + ": " + ec.message());
-  GBytesPtr pixels(g_bytes_new(icon.data(), icon.size()));
-  auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(
-      gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, kIconSize, kIconSize, kIconSize * 4));
-  GCharsPtr png;
-  gsize size = 0;
-  GErrorPtr error;
-  if (!gdk_pixbuf_save_to_buffer(pixbuf.get(), png.out(), &size, "png", error.out(), nullptr))
-    return fail("cannot encode the tray icon: " + messageOf(error));
-  if (!g_file_set_contents(file.c_str(), png.get(), static_cast<gssize>(size), error.out()))
-    return fail("cannot write the tray icon: " + messageOf(error));
-  return {};
-}
-
 }  // namespace
 
 Result<const AppIndicatorApi*> loadAppIndicator() {
@@ -95,7 +79,7 @@ Result<std::unique_ptr<Tray>> Tray::create(const AppIndicatorApi& api, const Ico
   }
 
   const std::filesystem::path iconFile = std::filesystem::path(iconDirectory) / (std::string(kIconName) + ".png");
-  if (Status written = writeIcon(icon, iconFile); !written) return fail(written.error());
+  if (Status written = writeIconFile(icon, iconFile); !written) return fail("cannot write the tray icon: " + written.error());
 
   // The indicator library looks for the tray host and connects to the bus at the same time; when
   // the host answers first it builds its proxy on a connection it does not have yet and never

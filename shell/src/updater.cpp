@@ -66,7 +66,8 @@ Result<std::vector<unsigned char>> Updater::download(const Update& update, const
   emit(finishedEvent());
   log::info(kTarget, "Downloaded " + std::to_string(bytes.size()) + " bytes of version " + update.version);
 
-  if (Status verified = minisign::verifyEncoded(config_.settings.publicKey, update.package.signature, bytes);
+  if (Status verified =
+          minisign::verifyRelease(config_.settings.publicKey, update.package.signature, update.version, bytes);
       !verified) {
     bytes.clear();
     bytes.shrink_to_fit();
@@ -78,7 +79,8 @@ Result<std::vector<unsigned char>> Updater::download(const Update& update, const
 
 Status Updater::install(const Update& update, std::span<const unsigned char> bytes) const {
   Status installed =
-      install::installUpdate(config_.installation, config_.settings.publicKey, update.package.signature, bytes);
+      install::installUpdate(config_.installation, config_.settings.publicKey, update.package.signature, update.version,
+                             bytes);
   if (installed)
     log::info(kTarget, "Installed version " + update.version + "; it runs after the next start");
   else

@@ -1,5 +1,6 @@
 // The updater's commands. The update found by a check and a downloaded package are resources of
 // the window: the page refers to them by rid, and a package exists there only once it verified.
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,19 +44,45 @@ void checkUpdate(std::weak_ptr<Bridge> weak, std::shared_ptr<const Updater> upda
                            failureOf<Outcome>("the update check failed unexpectedly"));
 }
 
-void downloadAndInstall(std::weak_ptr<Bridge> weak, std::shared_ptr<const Updater> updater, Call call) {
+// What both downloads start from: the update the page names, its progress channel and the
+// request's settings. Nothing when the call was already rejected.
+struct DownloadStart {
+  std::shared_ptr<Update> update;
+  ChannelWriter channel;
+  bridge::Headers headers;
+  std::optional<std::uint64_t> timeoutMs;
+
+  // Runs on a background task: the download with its events, then the signature check.
+  Result<std::vector<unsigned char>> fetch(const Updater& updater) {
+    return updater.download(*update, headers, timeoutMs, [this](json event) { channel.send(std::move(event)); });
+  }
+};
+
+std::optional<DownloadStart> startDownload(const std::weak_ptr<Bridge>& weak, Call& call) {
   auto args = decodeDownload(call.command, call.args);
-  if (!args) return call.reply.reject(args.error());
+  if (!args) {
+    call.reply.reject(args.error());
+    return std::nullopt;
+  }
   auto bridge = weak.lock();
   auto update = bridge ? bridge->resources().get<Update>(args->rid) : nullptr;
-  if (!update) return call.reply.reject(invalidResource(args->rid));
-  ChannelWriter channel(weak, call.page, args->onEvent);
+  if (!update) {
+    call.reply.reject(invalidResource(args->rid));
+    return std::nullopt;
+  }
+  return DownloadStart{std::move(update), ChannelWriter(weak, call.page, args->onEvent), std::move(args->headers),
+                       args->timeoutMs};
+}
+
+void downloadAndInstall(std::weak_ptr<Bridge> weak, std::shared_ptr<const Updater> updater, Call call) {
+  auto start = startDownload(weak, call);
+  if (!start) return;
+  ChannelWriter channel = start->channel;
   background::run<Status>(
-      [updater, update, args = std::move(*args), channel]() mutable -> Status {
-        auto bytes = updater->download(*update, args.headers, args.timeoutMs,
-                                       [&channel](json event) { channel.send(std::move(event)); });
+      [updater, start = std::move(*start)]() mutable -> Status {
+        auto bytes = start.fetch(*updater);
         if (!bytes) return bytes.failure();
-        return updater->install(*update, *bytes);
+        return updater->install(*start.update, *bytes);
       },
       [channel, reply = share(std::move(call.reply))](Status installed) mutable {
         channel.end();
@@ -68,17 +95,13 @@ void downloadAndInstall(std::weak_ptr<Bridge> weak, std::shared_ptr<const Update
 }
 
 void download(std::weak_ptr<Bridge> weak, std::shared_ptr<const Updater> updater, Call call) {
-  auto args = decodeDownload(call.command, call.args);
-  if (!args) return call.reply.reject(args.error());
-  auto bridge = weak.lock();
-  auto update = bridge ? bridge->resources().get<Update>(args->rid) : nullptr;
-  if (!update) return call.reply.reject(invalidResource(args->rid));
-  ChannelWriter channel(weak, call.page, args->onEvent);
+  auto start = startDownload(weak, call);
+  if (!start) return;
+  ChannelWriter channel = start->channel;
   using Outcome = Result<std::shared_ptr<DownloadedPackage>>;
   background::run<Outcome>(
-      [updater, update, args = std::move(*args), channel]() mutable -> Outcome {
-        auto bytes = updater->download(*update, args.headers, args.timeoutMs,
-                                       [&channel](json event) { channel.send(std::move(event)); });
+      [updater, start = std::move(*start)]() mutable -> Outcome {
+        auto bytes = start.fetch(*updater);
         if (!bytes) return bytes.failure();
         return std::make_shared<DownloadedPackage>(DownloadedPackage{std::move(*bytes)});
       },

@@ -6,6 +6,7 @@
 #include "app_protocol.h"
 #include "automation.h"
 #include "crash_page.h"
+#include "icon_file.h"
 #include "identity.h"
 #include "log.h"
 #include "scheme_handler.h"
@@ -134,10 +135,7 @@ void Window::build() {
   geometry.min_height = config.minHeight;
   gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   if (options_.icon) {
-    GBytesPtr pixels(g_bytes_new(options_.icon->data(), options_.icon->size()));
-    auto icon = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                                       kIconSize, kIconSize, kIconSize * 4));
-    gtk_window_set_icon(window, icon.get());
+    gtk_window_set_icon(window, iconPixbuf(*options_.icon).get());
   }
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 

@@ -122,7 +122,9 @@ TEST(Bridge, AnotherSiteInTheWindowIsRefusedEveryCall) {
       "new Notification('from outside too');\n"
       "await new Promise((r) => setTimeout(r, 500));\n"
       "return { origin: location.origin, answers, permission: Notification.permission };";
-  Process app(home, {.program = automationProgram(), .env = {{"VANTOR_TEST_PROBE_SCRIPT", probeScript(body)}}});
+  // The site is the window's sign-on site: the one foreign page the window may show.
+  Process app(home, {.program = automationProgram(),
+                     .env = {{"VANTOR_TEST_PROBE_SCRIPT", probeScript(body)}, {"VANTOR_TEST_SIGN_ON_ORIGINS", site.base()}}});
   auto framed = waitForProbe(app, 30s, [](const json& answer) { return answer.contains("framed"); });
   ASSERT_TRUE(framed) << app.output() << app.errors();
   EXPECT_EQ((*framed)["framed"], R"({"error":"Command process.exitApp not allowed by ACL","ok":false})");

@@ -52,8 +52,10 @@ class Updater : public ::testing::Test {
       replies.push_back(f.is_number() ? WebServer::Canned{f.get<int>(), ""} : WebServer::Canned{200, f.dump()});
     feedServer.serve("/releases/desktop/latest.json", replies);
   }
-  json package(const std::string& bytes, const std::string& path = "/package") const {
-    return {{"url", feedServer.base() + path}, {"signature", signer.signatureField(bytesOf(bytes))}};
+  // Signed as packaging signs a release: the version in the trusted comment.
+  json package(const std::string& bytes, const std::string& path = "/package",
+               const std::string& signedAs = "0.2.0") const {
+    return {{"url", feedServer.base() + path}, {"signature", signer.signatureField(bytesOf(bytes), signedAs)}};
   }
 
   TempHome home;
@@ -271,6 +273,25 @@ TEST_F(ImageUpdate, APackageThatFailsVerificationIsNeverInstalled) {
   EXPECT_EQ(readAll(image), before) << "the image was replaced by an unverified package";
   EXPECT_FALSE(std::filesystem::exists(marker));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(appDir), std::filesystem::directory_iterator()), 1);
+}
+
+// The publisher's genuine package of an older release, offered by the feed as a newer version.
+TEST_F(ImageUpdate, APackageSignedAsAnotherVersionIsNeverInstalled) {
+  serveFeeds({feed("0.2.0", {{"linux-x86_64-appimage", package(newProgram, "/package", "0.1.5")}})});
+  feedServer.serve("/package", {{200, newProgram, "application/octet-stream"}});
+  const std::string before = readAll(image);
+
+  Process app(home, launch(kInstallProbe));
+  auto probe = waitForProbe(app, 60s);
+  ASSERT_TRUE(probe) << app.output() << app.errors();
+  ASSERT_EQ((*probe)["installed"][0], "err") << probe->dump();
+  EXPECT_NE((*probe)["installed"][1].get<std::string>().find("signed as version 0.1.5, not as the offered version 0.2.0"),
+            std::string::npos)
+      << probe->dump();
+  pump(1s);
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(readAll(image), before);
+  EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 }  // namespace

@@ -172,12 +172,12 @@ TEST(UpdateInstallTest, InstallsOnlyPackagesWhoseSignatureHolds) {
   std::string key = publisher.publicKeySetting();
 
   FakeRunner refused;
-  Status bad = installUpdate({Kind::Deb, {}}, key, stranger.signatureField(package), package, refused.runner());
+  Status bad = installUpdate({Kind::Deb, {}}, key, stranger.signatureField(package), "0.2.0", package, refused.runner());
   EXPECT_FALSE(bad.ok());
   EXPECT_TRUE(refused.calls.empty()) << "a package that fails the check never reaches the package manager";
 
   FakeRunner accepted;
-  Status good = installUpdate({Kind::Deb, {}}, key, publisher.signatureField(package), package, accepted.runner());
+  Status good = installUpdate({Kind::Deb, {}}, key, publisher.signatureField(package), "0.2.0", package, accepted.runner());
   ASSERT_TRUE(good.ok()) << good.error();
   ASSERT_EQ(accepted.calls.size(), 1u);
   fs::path written = accepted.calls[0].back();
@@ -189,14 +189,14 @@ TEST(UpdateInstallTest, InstallsOnlyPackagesWhoseSignatureHolds) {
   const std::pair<int, std::string_view> failures[] = {{126, kAuthenticationFailed}, {1, kDebFailed}};
   for (const auto& [exit, error] : failures) {
     FakeRunner runner{exit};
-    Status result = installUpdate({Kind::Deb, {}}, key, publisher.signatureField(package), package, runner.runner());
+    Status result = installUpdate({Kind::Deb, {}}, key, publisher.signatureField(package), "0.2.0", package, runner.runner());
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), error);
   }
   FakeRunner rpm{1};
-  EXPECT_EQ(installUpdate({Kind::Rpm, {}}, key, publisher.signatureField(package), package, rpm.runner()).error(),
+  EXPECT_EQ(installUpdate({Kind::Rpm, {}}, key, publisher.signatureField(package), "0.2.0", package, rpm.runner()).error(),
             kPackageFailed);
-  EXPECT_FALSE(installUpdate({}, key, publisher.signatureField(package), package, rpm.runner()).ok());
+  EXPECT_FALSE(installUpdate({}, key, publisher.signatureField(package), "0.2.0", package, rpm.runner()).ok());
 }
 
 TEST_F(ImageTest, ImageUpdateIsWrittenOnlyAfterTheSignatureHolds) {
@@ -204,12 +204,18 @@ TEST_F(ImageTest, ImageUpdateIsWrittenOnlyAfterTheSignatureHolds) {
   Bytes image = test::bytesOf("new image");
   Installation installation{Kind::AppImage, target};
 
-  Status bad = installUpdate(installation, publisher.publicKeySetting(), stranger.signatureField(image), image);
+  Status bad = installUpdate(installation, publisher.publicKeySetting(), stranger.signatureField(image), "0.2.0", image);
   EXPECT_FALSE(bad.ok());
   EXPECT_EQ(test::readFile(target), "old image");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Vantor_Hub.AppImage"});
 
-  Status good = installUpdate(installation, publisher.publicKeySetting(), publisher.signatureField(image), image);
+  // The publisher's genuine package of another release, offered under this one's version.
+  Status replayed =
+      installUpdate(installation, publisher.publicKeySetting(), publisher.signatureField(image, "0.1.5"), "0.2.0", image);
+  EXPECT_FALSE(replayed.ok());
+  EXPECT_EQ(test::readFile(target), "old image");
+
+  Status good = installUpdate(installation, publisher.publicKeySetting(), publisher.signatureField(image), "0.2.0", image);
   ASSERT_TRUE(good.ok()) << good.error();
   EXPECT_EQ(test::readFile(target), "new image");
 }

@@ -68,8 +68,11 @@ struct TestSigner {
     return "untrusted comment: signature from minisign secret key\n" + base64(line) + "\ntrusted comment: " +
            trusted + "\n" + base64(detached(global)) + "\n";
   }
-  // The form of the feed's "signature".
-  std::string signatureField(std::span<const unsigned char> data) const { return base64(sign(data)); }
+  // The form of the feed's "signature", for a release of `version`, as packaging signs it.
+  std::string signatureField(std::span<const unsigned char> data, const std::string& version = "0.2.0") const {
+    return base64(sign(data, minisign::Algorithm::Prehashed,
+                       "timestamp:1797000000\tfile:update.AppImage\tversion:" + version));
+  }
 };
 
 }  // namespace vantor::test

@@ -155,6 +155,44 @@ TEST(MinisignTest, EncodedFormsVerifyAndAnEmptyKeySettingRefusesEverything) {
   EXPECT_NE(noKey.error().find("no update verification key"), std::string::npos);
 }
 
+// The version is bound to the package by the signature: a feed that offers an older, validly
+// signed package under a newer version number is refused.
+TEST(MinisignTest, AReleaseVerifiesOnlyAsTheVersionItWasSignedAs) {
+  TestKey key;
+  const Bytes package = somePackage(256);
+  const std::string keySetting = base64(key.publicKeyFile());
+  const struct {
+    std::string trusted;
+    std::string offered;
+    bool ok;
+  } cases[] = {
+      {"timestamp:1797000000\tfile:vantor-desktop_0.2.0_amd64.deb\tversion:0.2.0", "0.2.0", true},
+      {"version:0.2.0 file:x.deb", "v0.2.0", true},
+      {"version:v0.2.0-beta.1", "0.2.0-beta.1", true},
+      {"timestamp:1797000000\tfile:vantor-desktop_0.1.5_amd64.deb\tversion:0.1.5", "0.2.0", false},
+      {"version:0.2.0-beta", "0.2.0", false},
+      {"version:0.2.0\tversion:0.1.5", "0.2.0", false},
+      {"timestamp:1797000000\tfile:vantor-desktop_0.2.0_amd64.deb", "0.2.0", false},
+      {"file:vantor-desktop_0.2.0_amd64.deb 0.2.0", "0.2.0", false},
+      {"version:", "0.2.0", false},
+      {"version:0.2", "0.2", false},
+      {"", "0.2.0", false},
+  };
+  for (const auto& c : cases) {
+    const std::string signature = base64(key.sign(package, Algorithm::Prehashed, c.trusted));
+    Status verified = verifyRelease(keySetting, signature, c.offered, package);
+    EXPECT_EQ(verified.ok(), c.ok) << '"' << c.trusted << "\" offered as " << c.offered << ": "
+                                   << (verified.ok() ? "" : verified.error());
+    if (!c.ok) {
+      EXPECT_NE(verified.error().find("version"), std::string::npos) << verified.error();
+    }
+  }
+  // The package itself is still checked first.
+  const std::string signature = base64(key.sign(package, Algorithm::Prehashed, "version:0.2.0"));
+  EXPECT_NE(verifyRelease(keySetting, signature, "0.2.0", somePackage(256)).error().find("does not match"),
+            std::string::npos);
+}
+
 // Signatures made by the real minisign tool, in both of its modes, with a throw-away test key.
 class MinisignFixtureTest : public ::testing::Test {
  protected:
