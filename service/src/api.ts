@@ -58,8 +58,9 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
     }
   })
   // An empty body counts as an empty object, so that its fields read as missing.
-  api.addHook('preValidation', async (request) => {
+  api.addHook('preValidation', (request, _reply, done) => {
     if (request.body === undefined && request.routeOptions.schema?.body) request.body = {}
+    done()
   })
   api.addHook('onSend', compressAnswer)
 

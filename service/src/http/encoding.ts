@@ -13,8 +13,20 @@ export const COMPRESS_MIN_BYTES = 1024
 
 export type Encoding = 'br' | 'gzip' | 'identity'
 
+/** Callers send one of a handful of Accept-Encoding values; each is read once. */
+const seenAccepts = new Map<string, Encoding>()
+
 export function preferredEncoding(acceptEncoding: string | undefined): Encoding {
   if (!acceptEncoding) return 'identity'
+  let encoding = seenAccepts.get(acceptEncoding)
+  if (encoding === undefined) {
+    encoding = readAcceptEncoding(acceptEncoding)
+    if (seenAccepts.size < 64) seenAccepts.set(acceptEncoding, encoding)
+  }
+  return encoding
+}
+
+function readAcceptEncoding(acceptEncoding: string): Encoding {
   const offered = new Map<string, number>()
   for (const part of acceptEncoding.toLowerCase().split(',')) {
     const [name, ...params] = part.trim().split(';')
