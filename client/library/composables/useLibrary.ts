@@ -5,7 +5,7 @@ import { accountEndpoints, errorText, useAccountApi, type ApiError } from '@/cor
 import { countText, hoursSince, HOURS } from '@/core/format'
 import { currentToken } from '@/core/stores/auth'
 import { filterLibrary, type LibraryFilter } from '../list/filterLibrary'
-import { sortLibrary, type SortKey } from '../list/sortLibrary'
+import { favouritesFirst, sortByKey, type SortKey } from '../list/sortLibrary'
 import { useGamePreferencesStore } from '../stores/gamePreferences'
 import { useGamesStore } from '../stores/games'
 import type { LibraryEntry, LibraryUser } from '../types'
@@ -57,11 +57,14 @@ export function useLibrary(options: UseLibraryOptions) {
 
   // Reads the preference sets, so a change of favourites or hidden games re-sorts and re-filters.
   // They are read once per run: thousands of entries are checked against them.
+  // The whole library sorted by the key, once per list and key: a change of a filter only filters
+  // this order (which keeps it) and puts the favourites first.
+  const sorted = computed(() => sortByKey(entries.value, options.sortKey()))
   const shown = computed(() => {
     const hidden = prefs.hiddenSet
     const favourites = prefs.favoriteSet
-    const list = filterLibrary(entries.value, options.filter, (id) => hidden.has(id))
-    return sortLibrary(list, options.sortKey(), (id) => favourites.has(id))
+    const list = filterLibrary(sorted.value, options.filter, (id) => hidden.has(id))
+    return favouritesFirst(list, (id) => favourites.has(id))
   })
 
   function show(list: LibraryEntry[]) {

@@ -29,13 +29,23 @@ function hoursKey(entry: LibraryEntry): number {
   return typeof hours === 'number' && Number.isFinite(hours) ? hours : 0
 }
 
-export function sortLibrary(entries: readonly LibraryEntry[], key: SortKey, isFavorite: (gameId: number) => boolean): LibraryEntry[] {
+/** By the key, newest or biggest first; entries with equal keys keep their order. */
+export function sortByKey(entries: readonly LibraryEntry[], key: SortKey): LibraryEntry[] {
   const keyOf = key === 'hoursPlayed' ? hoursKey : playedKey
   // Keys are computed once per entry, not once per comparison; the index keeps the sort stable.
   const decorated = entries.map((entry, index) => ({ entry, index, key: keyOf(entry) }))
   decorated.sort((a, b) => (b.key > a.key ? 1 : b.key < a.key ? -1 : a.index - b.index))
+  return decorated.map(({ entry }) => entry)
+}
+
+/** Favourites ahead of the rest, the order kept inside both groups. */
+export function favouritesFirst(entries: readonly LibraryEntry[], isFavorite: (gameId: number) => boolean): LibraryEntry[] {
   const favourites: LibraryEntry[] = []
   const others: LibraryEntry[] = []
-  for (const { entry } of decorated) (isFavorite(entry.game_id) ? favourites : others).push(entry)
+  for (const entry of entries) (isFavorite(entry.game_id) ? favourites : others).push(entry)
   return favourites.concat(others)
+}
+
+export function sortLibrary(entries: readonly LibraryEntry[], key: SortKey, isFavorite: (gameId: number) => boolean): LibraryEntry[] {
+  return favouritesFirst(sortByKey(entries, key), isFavorite)
 }

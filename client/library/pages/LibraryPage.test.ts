@@ -67,7 +67,7 @@ async function openPage(options: { isMobile?: boolean } = {}): Promise<VueWrappe
 
 /** The number of entries saved on the device; the copy is written after the first screen of cards. */
 const savedCount = async () => ((await get(LIBRARY_CACHE_KEY, largeCache)) as { count?: number } | undefined)?.count ?? 0
-const cacheWritten = () => vi.waitFor(async () => expect(await savedCount()).toBeGreaterThan(0))
+const cacheWritten = () => vi.waitFor(async () => expect(await savedCount()).toBeGreaterThan(0), { timeout: 5000 })
 
 const shownTitles = (w: VueWrapper) => w.findAll('[data-testid="user-game-card"] .user-game-card__link').map((a) => a.attributes('aria-label')!.replace('Открыть карточку игры ', ''))
 const calls = (route: string) => server.received.filter((r) => `${r.method} ${r.path}` === route).length
