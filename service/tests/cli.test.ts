@@ -145,5 +145,6 @@ describe('command line', () => {
     child.kill('SIGTERM')
     expect(await exited).toBe(0)
     expect(existsSync(path.join(dataDir, 'ops.sock'))).toBe(false)
+    expect(existsSync(path.join(dataDir, 'service.lock'))).toBe(false)
   })
 })

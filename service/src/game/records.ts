@@ -3,6 +3,7 @@
 // achievement statistics.
 import type { Database, Statement } from 'better-sqlite3'
 import { flagsToDetails } from '../db/flags.js'
+import { prepared } from '../db/statements.js'
 import { achievementIconPath, coverPath, heroPath } from './media-paths.js'
 
 interface GameRow {
@@ -78,16 +79,12 @@ interface AchievementRow {
 
 const EMPTY_COMMENT_SUMMARY = { total: 0, types: { advice: 0, question: 0, useful_link: 0 }, has_comments: false }
 
-/** Statements are prepared on first use and kept, one set per database. */
+/** The catalogue's statements are prepared on first use and kept with the connection. */
 export class CatalogueRepository {
-  private readonly statements = new Map<string, Statement>()
-
   constructor(private readonly db: Database) {}
 
   private sql(source: string): Statement {
-    let statement = this.statements.get(source)
-    if (!statement) this.statements.set(source, (statement = this.db.prepare(source)))
-    return statement
+    return prepared(this.db, source)
   }
 
   collection(key: CollectionKey) {
