@@ -36,10 +36,12 @@ export class SearchIndex {
   constructor(db: Database) {
     this.gameTerms = new TrigramVocabulary(db, 'games_search')
     this.achievementTerms = new TrigramVocabulary(db, 'achievements_search')
-    const columns = ITEM_COLUMNS.split(', ').map((c) => `g.${c}`).join(', ')
+    // Walking the games in popularity order and stopping at the limit keeps a common query
+    // ("the": thousands of titles) as cheap as a rare one; sorting every hit took over 10 ms.
     this.gamesQuery = db.prepare(
-      `SELECT ${columns} FROM games_search s JOIN games g ON g.id = s.rowid
-       WHERE games_search MATCH ? ORDER BY g.player_count DESC, g.id LIMIT ?`,
+      `SELECT ${ITEM_COLUMNS} FROM games INDEXED BY games_popular
+       WHERE id IN (SELECT rowid FROM games_search WHERE games_search MATCH ?)
+       ORDER BY player_count DESC, id LIMIT ?`,
     )
     this.achievementsQuery = db.prepare(
       `SELECT a.id, COALESCE(a.title, a.title_en) AS title, g.id AS game_id, g.title AS game_title
