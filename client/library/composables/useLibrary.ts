@@ -3,6 +3,7 @@
 import { computed, markRaw, ref, shallowRef, toRaw } from 'vue'
 import { accountEndpoints, errorText, useAccountApi, type ApiError } from '@/core/api'
 import { countText, hoursSince, HOURS } from '@/core/format'
+import { nextTask } from '@/core/cache/idle'
 import { currentToken } from '@/core/stores/auth'
 import { filterLibrary, type LibraryFilter } from '../list/filterLibrary'
 import { favouritesFirst, sortByKey, type SortKey } from '../list/sortLibrary'
@@ -82,16 +83,21 @@ export function useLibrary(options: UseLibraryOptions) {
     loading.value = true
     const sentWith = currentToken()
     const { data, error } = await useAccountApi<LibraryEntry[]>(accountEndpoints.userGames)
-    loading.value = false
+    // Reading a big answer, sorting and filtering it, and drawing the first screen of cards are
+    // three tasks, not one long one.
+    await nextTask()
     // An answer that arrives after the session changed hands belongs to nobody here.
-    if (currentToken() !== sentWith) return
-    if (error.value || !Array.isArray(data.value)) {
-      console.warn('Failed to load the library', error.value ?? 'the answer is not a list')
+    if (currentToken() !== sentWith || error.value || !Array.isArray(data.value)) {
+      loading.value = false
+      if (currentToken() === sentWith) console.warn('Failed to load the library', error.value ?? 'the answer is not a list')
       return
     }
     const list = data.value
     prefs.syncFromLibrary(list, record.id)
     show(list)
+    await nextTask()
+    loading.value = false
+    if (currentToken() !== sentWith) return
     // The store saves its copy in pieces while the page is idle, after the first screen of cards.
     void games.setLibrary(list, record.last_sync_time ?? null, record.id)
   }
@@ -116,10 +122,14 @@ export function useLibrary(options: UseLibraryOptions) {
     // A saved copy is read back in pieces; the skeleton stands in for it meanwhile.
     loading.value = true
     await games.restore(record.last_sync_time ?? null, record.id)
-    loading.value = false
-    if (currentToken() !== sentWith) return
-    if (games.isCacheValid(record.last_sync_time ?? null, record.id)) loadFromCache()
-    else await loadFromService(record)
+    await nextTask()
+    if (currentToken() === sentWith && games.isCacheValid(record.last_sync_time ?? null, record.id)) {
+      // Sorted and filtered behind the skeleton; the cards are drawn in the next task.
+      loadFromCache()
+      await nextTask()
+      loading.value = false
+    } else if (currentToken() === sentWith) await loadFromService(record)
+    else loading.value = false
   }
 
   return { user, userPending, userError, loading, entries, shown, linked, description, isFavorite, isHidden, open }
