@@ -33,6 +33,9 @@ export default defineConfig({
     // Tests never fetch the page's style sheets or scripts (the icon font, the analytics tag).
     environmentOptions: { happyDOM: { settings: { disableCSSFileLoading: true, disableJavaScriptFileLoading: true, handleDisabledFileLoadingAsSuccess: true } } },
     include: ['**/*.test.ts'],
+    // Tests that mount the whole client import most of it on their first mount; on a busy machine
+    // that alone can pass the default five seconds.
+    testTimeout: 15_000,
     exclude: ['node_modules/**'],
   },
 })

@@ -3,6 +3,7 @@
 import { apiRoots } from './endpoints'
 import { commonHeaders } from './headers'
 import { send, type HttpMethod } from './http'
+import { SIGN_IN_PATH } from '../session/returnUrl'
 
 export interface ChatResult<T = Record<string, unknown>> {
   data: T & { error?: string }
@@ -14,7 +15,7 @@ export const SIGN_IN_REQUIRED = 'Требуется авторизация'
 
 /** Leaves the client for the sign-in page with a full load, so no state of the old session survives. */
 export function loadSignInPage(): void {
-  window.location.assign('/account/auth')
+  window.location.assign(SIGN_IN_PATH)
 }
 
 function failure<T>(error: unknown): ChatResult<T> {
@@ -35,7 +36,7 @@ export async function chatApiRequest<T = Record<string, unknown>>(
       body: method === 'GET' ? undefined : body,
     })
     if (answer.status === 403) {
-      console.warn('Не авторизован, редирект на /account/auth')
+      console.warn(`Не авторизован, редирект на ${SIGN_IN_PATH}`)
       loadSignInPage()
       return { data: { error: SIGN_IN_REQUIRED } as T & { error?: string } }
     }

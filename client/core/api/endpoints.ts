@@ -161,11 +161,6 @@ export const adminEndpoints = {
   notificationsTestSend: 'notifications-test/send/',
 } as const
 
-export const SOCKET_PATHS = {
-  notifications: '/ws/notifications/',
-  chat: '/ws/chat/',
-} as const
-
 /** Absolute roots that are not part of the roots record; read at call time like the roots themselves. */
 export const apiRoots = {
   account: () => serviceRoots().baseUrl,

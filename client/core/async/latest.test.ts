@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { effectScope } from 'vue'
-import { createLatest, isAbortFailure, useLatest } from './latest'
+import { createLatest, createSessionEpoch, isAbortFailure, useLatest } from './latest'
 
 /** An answer the test releases by hand, out of order when it likes. */
 function deferred<T>() {
@@ -52,5 +52,17 @@ describe('latest answer wins', () => {
     ['a value that is no error', 'oops', false],
   ])('tells %s apart', (_name, error, expected) => {
     expect(isAbortFailure(error)).toBe(expected)
+  })
+})
+
+describe('session epoch', () => {
+  it('keeps every answer of one session, and none that arrives after a reset', () => {
+    const epoch = createSessionEpoch()
+    const first = epoch.capture()
+    const second = epoch.capture()
+    expect([first(), second()]).toEqual([true, true])
+    epoch.advance()
+    const afterReset = epoch.capture()
+    expect([first(), second(), afterReset()]).toEqual([false, false, true])
   })
 })

@@ -48,3 +48,27 @@ export function isAbortFailure(error: unknown, signal?: AbortSignal): boolean {
   if (error.name === 'AbortError') return true
   return (error.cause as { name?: string } | undefined)?.name === 'AbortError'
 }
+
+export interface SessionEpoch {
+  /** Call when a request starts: the returned check says whether its answer still belongs here. */
+  capture(): () => boolean
+  /** A reset (sign-out): every answer still on its way belongs to the old session. */
+  advance(): void
+}
+
+/**
+ * For stores whose overlapping requests may all answer (the last to arrive wins) but whose answers
+ * must not outlive a reset: an answer that arrives after a sign-out belongs to the old session.
+ */
+export function createSessionEpoch(): SessionEpoch {
+  let epoch = 0
+  return {
+    capture() {
+      const mine = epoch
+      return () => mine === epoch
+    },
+    advance() {
+      epoch++
+    },
+  }
+}

@@ -1,6 +1,7 @@
+import { SIGN_IN_PATH } from '../session/returnUrl'
 import type { UserRecord } from '../stores/user'
 
-const FULL_WIDTH_PATHS = new Set(['/', '/welcome', '/about', '/account/auth'])
+const FULL_WIDTH_PATHS = new Set(['/', '/welcome', '/about', SIGN_IN_PATH])
 
 /**
  * Whether the page takes the full width without the navigation bar. Staff in the admin area get

@@ -2,6 +2,7 @@
 // open: every opening of the list or of a ticket loads it again.
 import { computed, reactive, ref, shallowRef, watch } from 'vue'
 import { detailOf } from '../api/errors'
+import { useLatest } from '../async/latest'
 import { useAuthStore } from '../stores/auth'
 import { useSupportStore } from '../stores/support'
 import { useSupportApi, type Ticket } from './useSupportApi'
@@ -40,35 +41,35 @@ export function useSupportWidget() {
   const canReply = computed(() => !sending.value && reply.value.trim() !== '')
 
   // Only the latest load may fill a view: a slow answer for a view already left is dropped.
-  let latest = 0
+  const latest = useLatest()
 
   async function loadList() {
-    const mine = ++latest
+    const ticket = latest.start()
     listLoading.value = true
     try {
       const answer = await api.listTickets()
-      if (mine === latest) tickets.value = Array.isArray(answer?.items) ? answer.items : []
+      if (ticket.isCurrent()) tickets.value = Array.isArray(answer?.items) ? answer.items : []
     } catch (error) {
       console.error('Failed to load support tickets', error)
-      if (mine === latest) tickets.value = []
+      if (ticket.isCurrent()) tickets.value = []
     } finally {
-      if (mine === latest) listLoading.value = false
+      if (ticket.isCurrent()) listLoading.value = false
     }
   }
 
   async function loadTicket(id: number | string) {
-    const mine = ++latest
+    const current = latest.start()
     ticketLoading.value = true
     try {
       const answer = await api.getTicket(id)
-      if (mine !== latest) return
+      if (!current.isCurrent()) return
       const messages = Array.isArray(answer?.messages) ? [...answer.messages].sort(byTime) : []
       ticket.value = { ...answer, messages }
     } catch (error) {
       // The view keeps what it showed.
       console.error('Failed to load support ticket', error)
     } finally {
-      if (mine === latest) ticketLoading.value = false
+      if (current.isCurrent()) ticketLoading.value = false
     }
   }
 
@@ -94,7 +95,7 @@ export function useSupportWidget() {
     () => support.isOpen,
     (isOpen) => {
       if (isOpen) return
-      latest++
+      latest.cancel()
       tickets.value = []
       ticket.value = null
       listLoading.value = false

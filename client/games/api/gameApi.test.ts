@@ -6,7 +6,7 @@ import {
   fetchAchievementStats,
   fetchCollection,
   fetchGameHeader,
-  fetchLibraryEntry,
+  fetchGameUserData,
   fetchPublicGame,
   searchCatalogue,
   searchEverything,
@@ -52,7 +52,7 @@ describe('game calls', () => {
     server.on('GET /api/game/account/user-game/5/', { status: 200, body: { game_id: 5 } })
     expect(await searchEverything('harbor lights', new AbortController().signal)).toEqual([{ type: 'game', id: 1 }])
     await fetchGameHeader(5)
-    await fetchLibraryEntry(5)
+    await fetchGameUserData(5)
     for (const path of ['/api/game/search/?query=harbor+lights', '/api/game/public/5/header/', '/api/game/account/user-game/5/']) {
       expect(received(path)?.headers.authorization, path).toBe('Bearer secret-token')
     }

@@ -3,7 +3,7 @@
 import { request } from '@/core/api/http'
 import { commonHeaders } from '@/core/api/headers'
 import { apiRoots, gameEndpoints, serviceEndpoints, type GameGroup } from '@/core/api/endpoints'
-import type { AchievementStats, CollectionItem, GameHeaderRecord, GameRecord, LibraryEntry, SearchHit } from '../model/types'
+import type { AchievementStats, CollectionItem, GameHeaderRecord, GameRecord, GameUserData, SearchHit } from '../model/types'
 
 const PUBLIC_HEADERS = { Accept: 'application/json' }
 
@@ -49,6 +49,6 @@ export function fetchGameHeader(id: string | number): Promise<GameHeaderRecord> 
 }
 
 /** Only for a signed-in user: the caller checks for a token first. */
-export function fetchLibraryEntry(id: string | number): Promise<LibraryEntry & { error?: unknown }> {
+export function fetchGameUserData(id: string | number): Promise<GameUserData & { error?: unknown }> {
   return request({ url: apiRoots.game() + gameEndpoints.userGame(id), headers: commonHeaders() })
 }

@@ -1,4 +1,5 @@
 import { ref, shallowRef } from 'vue'
+import { useLatest } from '@/core/async/latest'
 import { searchCatalogue } from '../api/gameApi'
 import type { CollectionItem } from '../model/types'
 
@@ -17,12 +18,12 @@ export function useCatalogueSearch(options: CatalogueSearchOptions = {}) {
   const query = ref('')
   const results = shallowRef<CollectionItem[]>([])
   const loading = ref(false)
-  let latest = 0
+  const latest = useLatest()
 
   async function onInput(text: string): Promise<void> {
     query.value = text
     const q = text.trim()
-    const mine = ++latest
+    const ticket = latest.start()
     if (q.length < MIN_QUERY_LENGTH) {
       results.value = []
       loading.value = false
@@ -33,9 +34,9 @@ export function useCatalogueSearch(options: CatalogueSearchOptions = {}) {
     try {
       found = await fetcher(q)
     } catch (error) {
-      if (mine === latest) console.error('Search failed', error)
+      if (ticket.isCurrent()) console.error('Search failed', error)
     }
-    if (mine !== latest) return
+    if (!ticket.isCurrent()) return
     results.value = found
     loading.value = false
   }

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { effectScope, nextTick, ref, type EffectScope } from 'vue'
 import { clearPageError, fatalError } from '@/core/errors/pageError'
 import { useAuthStore } from '@/core/stores/auth'
-import type { AchievementStats, GameRecord, LibraryEntry } from '../model/types'
+import type { AchievementStats, GameRecord, GameUserData } from '../model/types'
 import { useGamePage, type GamePageCalls } from './useGamePage'
 
 /** Calls whose answers the test releases by hand, per game id. */
@@ -11,7 +11,7 @@ function manualCalls() {
   const waiting: { call: keyof GamePageCalls; id: string; resolve: (v: unknown) => void; reject: (e: unknown) => void }[] = []
   const make = (call: keyof GamePageCalls) => (id: string) =>
     new Promise<never>((resolve, reject) => waiting.push({ call, id, resolve: resolve as (v: unknown) => void, reject }))
-  const calls: GamePageCalls = { publicGame: make('publicGame'), libraryEntry: make('libraryEntry'), achievementStats: make('achievementStats') }
+  const calls: GamePageCalls = { publicGame: make('publicGame'), gameUserData: make('gameUserData'), achievementStats: make('achievementStats') }
   async function answer(call: keyof GamePageCalls, id: string, value: unknown, fail = false) {
     const i = waiting.findIndex((w) => w.call === call && w.id === id)
     expect(i, `${call}(${id}) was not requested`).toBeGreaterThanOrEqual(0)
@@ -29,7 +29,7 @@ async function flush() {
 }
 
 const game = (id: number): GameRecord => ({ id, title: `Игра ${id}` })
-const entry = (id: number): LibraryEntry => ({ game_id: id, current_status: 'Играю' })
+const entry = (id: number): GameUserData => ({ game_id: id, current_status: 'Играю' })
 const stats = (n: number): AchievementStats => ({ total_players: n, platinum_count: 1, perfect_count: 0, friends_with_platinum: 0 })
 
 let scope: EffectScope
@@ -54,8 +54,8 @@ describe('useGamePage', () => {
     expect(m.waiting.map((w) => w.call)).toEqual(['publicGame'])
     await m.answer('publicGame', '5', game(5))
     expect([page.loading.value, page.gameData.value]).toEqual([false, game(5)])
-    expect(m.waiting.map((w) => w.call)).toEqual(['libraryEntry'])
-    await m.answer('libraryEntry', '5', entry(5))
+    expect(m.waiting.map((w) => w.call)).toEqual(['gameUserData'])
+    await m.answer('gameUserData', '5', entry(5))
     await m.answer('achievementStats', '5', stats(9))
     expect(page.gameUserData.value).toEqual(entry(5))
     expect(page.achievementsStats.value).toEqual(stats(9))
@@ -76,7 +76,7 @@ describe('useGamePage', () => {
     const id = ref('5')
     const page = scope.run(() => useGamePage({ id, calls: m.calls }))!
     await m.answer('publicGame', '5', game(5))
-    await m.answer('libraryEntry', '5', entry(5))
+    await m.answer('gameUserData', '5', entry(5))
     await m.answer('achievementStats', '5', stats(5))
 
     id.value = '6'
@@ -90,11 +90,11 @@ describe('useGamePage', () => {
     await m.answer('publicGame', '6', game(6))
     id.value = '7'
     await nextTick()
-    await m.answer('libraryEntry', '6', entry(6))
+    await m.answer('gameUserData', '6', entry(6))
     await m.answer('publicGame', '7', game(7))
     expect(page.gameData.value).toEqual(game(7))
     expect(page.gameUserData.value).toEqual({})
-    expect(m.waiting.map((w) => `${w.call}:${w.id}`)).toEqual(['libraryEntry:7'])
+    expect(m.waiting.map((w) => `${w.call}:${w.id}`)).toEqual(['gameUserData:7'])
   })
 
   it('shows the fatal 404 page when the record fails, but not once the page is gone', async () => {
@@ -123,7 +123,7 @@ describe('useGamePage', () => {
     const m = manualCalls()
     const page = scope.run(() => useGamePage({ id: () => '5', calls: m.calls }))!
     await m.answer('publicGame', '5', game(5))
-    await m.answer('libraryEntry', '5', value, fail)
+    await m.answer('gameUserData', '5', value, fail)
     expect(page.gameUserData.value).toEqual({})
     expect(error).toHaveBeenCalledWith(logged, expect.anything())
     // The statistics are still asked for.

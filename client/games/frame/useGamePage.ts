@@ -1,15 +1,16 @@
-import { getCurrentScope, onScopeDispose, ref, toValue, watch, type MaybeRefOrGetter, type Ref } from 'vue'
+import { ref, toValue, watch, type MaybeRefOrGetter, type Ref } from 'vue'
 import { useRoute } from 'vue-router'
+import { useLatest, type LatestTicket } from '@/core/async/latest'
 import { showPageError } from '@/core/errors/pageError'
 import { currentToken } from '@/core/stores/auth'
-import { fetchAchievementStats, fetchLibraryEntry, fetchPublicGame } from '../api/gameApi'
-import { EMPTY_ACHIEVEMENT_STATS, type AchievementStats, type GameRecord, type LibraryEntry } from '../model/types'
+import { fetchAchievementStats, fetchGameUserData, fetchPublicGame } from '../api/gameApi'
+import { EMPTY_ACHIEVEMENT_STATS, type AchievementStats, type GameRecord, type GameUserData } from '../model/types'
 
 export const GAME_NOT_FOUND = 'Игра не найдена'
 
 export interface GamePageCalls {
   publicGame: (id: string) => Promise<GameRecord>
-  libraryEntry: (id: string) => Promise<LibraryEntry & { error?: unknown }>
+  gameUserData: (id: string) => Promise<GameUserData & { error?: unknown }>
   achievementStats: (id: string) => Promise<AchievementStats>
 }
 
@@ -21,14 +22,14 @@ export interface GamePageOptions {
 
 export interface GamePage {
   gameData: Ref<GameRecord>
-  gameUserData: Ref<LibraryEntry>
+  gameUserData: Ref<GameUserData>
   achievementsStats: Ref<AchievementStats | Record<string, never>>
   loading: Ref<boolean>
 }
 
 const defaultCalls: GamePageCalls = {
   publicGame: fetchPublicGame,
-  libraryEntry: fetchLibraryEntry,
+  gameUserData: fetchGameUserData,
   achievementStats: fetchAchievementStats,
 }
 
@@ -55,22 +56,21 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
   const idSource = options.id ?? routeId()
 
   const gameData = ref<GameRecord>({})
-  const gameUserData = ref<LibraryEntry>({})
+  const gameUserData = ref<GameUserData>({})
   const achievementsStats = ref<AchievementStats | Record<string, never>>({})
   const loading = ref(true)
 
-  let generation = 0
+  const latest = useLatest()
 
-  async function load(id: string, mine: number): Promise<void> {
-    const current = () => mine === generation
+  async function load(id: string, ticket: LatestTicket): Promise<void> {
 
     try {
       const game = await calls.publicGame(id)
-      if (!current()) return
+      if (!ticket.isCurrent()) return
       gameData.value = game ?? {}
       loading.value = false
     } catch (error) {
-      if (!current()) return
+      if (!ticket.isCurrent()) return
       console.error('Не удалось загрузить игру', error)
       showPageError({ status: 404, message: GAME_NOT_FOUND })
       return
@@ -78,13 +78,13 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
 
     if (currentToken()) {
       try {
-        const entry = await calls.libraryEntry(id)
-        if (!current()) return
+        const entry = await calls.gameUserData(id)
+        if (!ticket.isCurrent()) return
         const failure = softError(entry)
         if (failure !== undefined) console.error('Ошибка при загрузке данных игры:', failure)
         else gameUserData.value = entry ?? {}
       } catch (error) {
-        if (!current()) return
+        if (!ticket.isCurrent()) return
         // The service answers a game outside the library with an `error` body.
         const failure = softError((error as { data?: unknown })?.data)
         if (failure !== undefined) console.error('Ошибка при загрузке данных игры:', failure)
@@ -94,10 +94,10 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
 
     try {
       const stats = await calls.achievementStats(id)
-      if (!current()) return
+      if (!ticket.isCurrent()) return
       achievementsStats.value = stats
     } catch (error) {
-      if (!current()) return
+      if (!ticket.isCurrent()) return
       console.error('Ошибка при загрузке статистики достижений:', error)
       achievementsStats.value = { ...EMPTY_ACHIEVEMENT_STATS }
     }
@@ -106,7 +106,7 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
   watch(
     () => toValue(idSource),
     (id, previous) => {
-      const mine = ++generation
+      const ticket = latest.start()
       if (previous !== undefined && id !== previous) {
         gameData.value = {}
         gameUserData.value = {}
@@ -114,12 +114,10 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
       }
       if (!id) return
       loading.value = true
-      void load(id, mine)
+      void load(id, ticket)
     },
     { immediate: true },
   )
-
-  if (getCurrentScope()) onScopeDispose(() => void ++generation)
 
   return { gameData, gameUserData, achievementsStats, loading }
 }

@@ -69,8 +69,11 @@ export interface SearchHit {
   game_title?: string
 }
 
-/** The signed-in user's library entry for one game; a game is in the library when it has `game_id`. */
-export interface LibraryEntry {
+/**
+ * What a game page knows of the signed-in user's relation to the game (the library's entry for it,
+ * as far as the game pages read it); the game is in the user's library when it has `game_id`.
+ */
+export interface GameUserData {
   game_id?: number
   [field: string]: unknown
 }

@@ -1,4 +1,5 @@
 import { computed, getCurrentScope, onScopeDispose, ref, shallowRef } from 'vue'
+import { createLatest, isAbortFailure } from '@/core/async/latest'
 import { searchEverything } from '../api/gameApi'
 import type { SearchHit } from '../model/types'
 import { panelContent, SEARCH_FAILED } from './panelMessage'
@@ -11,11 +12,6 @@ export interface GlobalSearchOptions {
   search?: (query: string, signal: AbortSignal) => Promise<SearchHit[]>
   /** Takes the focus from the box (on close) or gives it back (on clear). */
   focus?: (focused: boolean) => void
-}
-
-function isAbort(error: unknown, signal: AbortSignal): boolean {
-  return signal.aborted || (error instanceof Error && error.name === 'AbortError') ||
-    (error instanceof Error && (error.cause as { name?: string } | undefined)?.name === 'AbortError')
 }
 
 /**
@@ -35,7 +31,7 @@ export function useGlobalSearch(options: GlobalSearchOptions = {}) {
 
   let debounce: ReturnType<typeof setTimeout> | null = null
   let closing: ReturnType<typeof setTimeout> | null = null
-  let inFlight: AbortController | null = null
+  const latest = createLatest()
 
   function cancelTimer() {
     if (debounce !== null) clearTimeout(debounce)
@@ -43,25 +39,21 @@ export function useGlobalSearch(options: GlobalSearchOptions = {}) {
   }
 
   function abortRequest() {
-    inFlight?.abort()
-    inFlight = null
+    latest.cancel()
   }
 
   async function run(query: string): Promise<void> {
-    abortRequest()
-    const controller = new AbortController()
-    inFlight = controller
+    const ticket = latest.start()
     try {
-      const found = await search(query, controller.signal)
-      if (inFlight !== controller) return
+      const found = await search(query, ticket.signal)
+      if (!ticket.isCurrent()) return
       hits.value = found
     } catch (failure) {
-      if (isAbort(failure, controller.signal) || inFlight !== controller) return
+      if (isAbortFailure(failure, ticket.signal) || !ticket.isCurrent()) return
       console.error('Global search error:', failure)
       error.value = SEARCH_FAILED
       hits.value = []
     }
-    inFlight = null
     loading.value = false
   }
 

@@ -3,6 +3,7 @@
 import { defineStore } from 'pinia'
 import { ref } from 'vue'
 import { apiRoots, authJsonHeaders, notificationEndpoints, serviceRequest } from '@/core/api'
+import { createSessionEpoch } from '@/core/async/latest'
 import { currentToken } from '@/core/stores/auth'
 import { registerUserBoundStore } from '@/core/stores/session'
 
@@ -64,8 +65,8 @@ export const useNotificationsStore = defineStore('notifications', () => {
   const loadingSettings = ref(false)
   const savingSettings = ref(false)
   const settingsError = ref<string | null>(null)
-  // Raised by reset: a count that arrives after a sign-out belongs to the old session.
-  let generation = 0
+  // Advanced by reset: a count that arrives after a sign-out belongs to the old session.
+  const session = createSessionEpoch()
 
   function call<T>(path: string, query?: Record<string, string | number>): Promise<T> {
     return serviceRequest<T>(`${apiRoots.notifications()}${path}`, { headers: authJsonHeaders(currentToken()), query })
@@ -76,24 +77,24 @@ export const useNotificationsStore = defineStore('notifications', () => {
       unreadCount.value = 0
       return 0
     }
-    const started = generation
+    const stillOurs = session.capture()
     loadingUnread.value = true
     try {
       const answer = await call<InboxAnswer | null>(notificationEndpoints.inbox, { unread: 1, page: 1, page_size: 1 })
-      if (started !== generation) return unreadCount.value
+      if (!stillOurs()) return unreadCount.value
       unreadCount.value = countOf(answer?.count)
       return unreadCount.value
     } catch (caught) {
       console.error('Failed to fetch notifications unread count:', caught)
-      if (started === generation) error.value = 'Не удалось загрузить количество уведомлений'
+      if (stillOurs()) error.value = 'Не удалось загрузить количество уведомлений'
       return unreadCount.value
     } finally {
-      if (started === generation) loadingUnread.value = false
+      if (stillOurs()) loadingUnread.value = false
     }
   }
 
   function reset() {
-    generation++
+    session.advance()
     unreadCount.value = 0
     inbox.value = []
     inboxTotal.value = 0

@@ -3,6 +3,7 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
 import { chatApiRequest, chatEndpoints } from '@/core/api'
+import { createSessionEpoch } from '@/core/async/latest'
 import { registerUserBoundStore } from '@/core/stores/session'
 
 /** A conversation as the service sends it; the conversation pages read more of it. */
@@ -27,8 +28,8 @@ export const useChatStore = defineStore('chat', () => {
   const error = ref<string | null>(null)
   const initialized = ref(false)
   const lastFetchedAt = ref<number | null>(null)
-  // Raised by reset: an answer that arrives after a sign-out belongs to the old session.
-  let generation = 0
+  // Advanced by reset: an answer that arrives after a sign-out belongs to the old session.
+  const session = createSessionEpoch()
 
   const totalUnread = computed(() => threads.value.reduce((sum, thread) => sum + unreadOf(thread), 0))
 
@@ -44,10 +45,10 @@ export const useChatStore = defineStore('chat', () => {
     if (initialized.value && !force) return
     loading.value = true
     error.value = null
-    const started = generation
+    const stillOurs = session.capture()
     try {
       const answer = await chatApiRequest<ChatThread[] & { error?: string }>(chatEndpoints.threads)
-      if (started !== generation) return
+      if (!stillOurs()) return
       if (answer.ok) {
         setThreads(answer.data)
         lastFetchedAt.value = Date.now()
@@ -57,16 +58,16 @@ export const useChatStore = defineStore('chat', () => {
       }
     } catch (caught) {
       console.error('ChatStore fetchThreads error:', caught)
-      if (started !== generation) return
+      if (!stillOurs()) return
       error.value = (caught instanceof Error && caught.message) || 'Ошибка при загрузке бесед'
       initialized.value = false
     } finally {
-      if (started === generation) loading.value = false
+      if (stillOurs()) loading.value = false
     }
   }
 
   function reset() {
-    generation++
+    session.advance()
     threads.value = []
     loading.value = false
     error.value = null

@@ -3,6 +3,7 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
 import { chatApiRequest, chatEndpoints } from '@/core/api'
+import { createSessionEpoch } from '@/core/async/latest'
 import { registerUserBoundStore } from '@/core/stores/session'
 
 export type SocialId = string | number
@@ -52,18 +53,18 @@ export const useFriendsStore = defineStore(
     const loading = ref(false)
     const error = ref<string | null>(null)
     const lastFetch = ref<number | null>(null)
-    // Raised by clearState: an answer that arrives after a sign-out belongs to the old session.
-    let generation = 0
+    // Advanced by clearState: an answer that arrives after a sign-out belongs to the old session.
+    const session = createSessionEpoch()
 
     const incomingRequestsCount = computed(() => incomingRequests.value.length)
 
     async function fetchFriendRequests(): Promise<FriendsActionResult> {
       loading.value = true
       error.value = null
-      const started = generation
+      const stillOurs = session.capture()
       try {
         const answer = await chatApiRequest<RequestLists>(chatEndpoints.friendRequests)
-        if (started !== generation) return { success: false, error: 'Сессия завершена' }
+        if (!stillOurs()) return { success: false, error: 'Сессия завершена' }
         if (!answer.ok) {
           error.value = answer.data?.error || 'Ошибка загрузки заявок'
           return { success: false, error: error.value }
@@ -74,16 +75,16 @@ export const useFriendsStore = defineStore(
         return { success: true }
       } catch (caught) {
         console.error('Ошибка загрузки заявок:', caught)
-        if (started !== generation) return { success: false, error: errorMessage(caught) }
+        if (!stillOurs()) return { success: false, error: errorMessage(caught) }
         error.value = errorMessage(caught)
         return { success: false, error: error.value }
       } finally {
-        if (started === generation) loading.value = false
+        if (stillOurs()) loading.value = false
       }
     }
 
     function clearState() {
-      generation++
+      session.advance()
       friends.value = []
       incomingRequests.value = []
       outgoingRequests.value = []
