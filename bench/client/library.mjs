@@ -5,9 +5,10 @@
 //     longest task from the data handed to the page (parsing, first screen, saving the copy) until
 //     the library's copy is saved on the device; the longest task while Chromium receives the
 //     5 MB answer is shown beside it (network and the benchmark's own DevTools instrumentation);
-//   - reopen from the device's copy: the first screen after the navigation, the longest task once
-//     the client runs (from its first answer on: reading the copy, first screen), and that the
-//     service was not asked for the library again;
+//   - reopen from the device's copy: the first screen after the navigation, the longest task from
+//     the page's skeleton on (reading the copy back, sorting, first screen; the client's own
+//     start-up before it is not the library's), and that the service was not asked for the
+//     library again;
 //   - filter changes: the time to the next frame;
 //   - scrolling from top to bottom: long tasks.
 // Exits non-zero when a figure is over its budget.
@@ -25,7 +26,7 @@ function fail(message) {
 // Runs in every page before the client: the session token, and the probes the figures come from.
 function probes(token) {
   if (!localStorage.getItem('auth')) localStorage.setItem('auth', JSON.stringify({ isAuthenticated: true, accessToken: token }))
-  const bench = (window.__bench = { longTasks: [], libraryAsked: null, dataRead: null, userRead: null, cardsInDom: null, cardsPainted: null })
+  const bench = (window.__bench = { longTasks: [], libraryAsked: null, dataRead: null, skeleton: null, cardsInDom: null, cardsPainted: null })
   const send = window.fetch
   window.fetch = function (input, init) {
     if (String(input instanceof Request ? input.url : input).endsWith('/api/account/user-games/')) bench.libraryAsked = performance.now()
@@ -37,13 +38,13 @@ function probes(token) {
   Response.prototype.text = async function () {
     const body = await text.call(this)
     if (this.url.endsWith('/api/account/user-games/')) bench.dataRead = performance.now()
-    if (this.url.endsWith('/api/account/user/') && bench.userRead === null) bench.userRead = performance.now()
     return body
   }
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) bench.longTasks.push({ start: e.startTime, duration: e.duration })
   }).observe({ type: 'longtask', buffered: true })
   new MutationObserver((_records, observer) => {
+    if (bench.skeleton === null && document.querySelector('[data-testid="library-skeleton"]')) bench.skeleton = performance.now()
     if (!document.querySelector('[data-testid="user-game-card"]')) return
     observer.disconnect()
     bench.cardsInDom = performance.now()
@@ -123,7 +124,7 @@ async function openAndReopen(browser, web, token, size) {
   await page.waitForTimeout(500)
   const reopen = {
     afterNavigation: await page.evaluate(() => window.__bench.cardsPainted),
-    task: await longestTask(page, 'userRead'),
+    task: await longestTask(page, 'skeleton'),
     libraryCalls: calls.library - before,
     cards: await page.evaluate(() => document.querySelectorAll('[data-testid="user-game-card"]').length),
   }

@@ -109,7 +109,7 @@ describe('library', () => {
       await page.getByTestId('left-bar').getByRole('button', { name: 'Выход' }).click()
       await page.waitForURL(`${service.webBase}/account/auth`)
     } else {
-      // Only the token is gone; the library cache of the player stays in local storage. Its sync
+      // Only the token is gone; the library cache of the player stays on the device. Its sync
       // time is moved ahead, so that nothing but its owner can tell it is not the next user's.
       await page.evaluate(() => {
         localStorage.removeItem('auth')
@@ -117,7 +117,19 @@ describe('library', () => {
         games.metadata.serverSyncTime = '2999-01-01T00:00:00Z'
         localStorage.setItem('games', JSON.stringify(games))
       })
-      expect(await page.evaluate(() => JSON.parse(localStorage.getItem('games')!).library.length)).toBeGreaterThan(0)
+      const savedEntries = () =>
+        page.evaluate(
+          () =>
+            new Promise<number>((resolve) => {
+              const open = indexedDB.open('vantor-cache')
+              open.onsuccess = () => {
+                if (!open.result.objectStoreNames.contains('lists')) return resolve(0)
+                const read = open.result.transaction('lists').objectStore('lists').get('games.library')
+                read.onsuccess = () => resolve(read.result?.count ?? 0)
+              }
+            }),
+        )
+      await expect.poll(savedEntries, { timeout: 15_000 }).toBeGreaterThan(0)
     }
     await signIn(page, 'staff')
     const calls = countLibraryCalls(page)
