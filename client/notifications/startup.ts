@@ -1,4 +1,8 @@
 // The notification start-up of the client: it runs once before the first navigation, after the
-// stores restored their state. The live channel and the desktop device registration start here;
-// until they exist there is nothing to start.
-export async function startNotifications(): Promise<void> {}
+// stores restored their state. The live channel (and, inside the desktop shell, the device
+// registration) follows the session from here on.
+import { startNotificationChannel } from './channel'
+
+export async function startNotifications(): Promise<void> {
+  await startNotificationChannel()
+}

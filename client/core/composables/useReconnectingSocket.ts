@@ -19,6 +19,8 @@ export interface ReconnectingSocketOptions {
   onRetry?: (delayMs: number, attempt: number) => void
   /** The schedule ran out; the socket stays closed until `connect` is called again. */
   onGiveUp?: () => void
+  /** The socket could not even be created; gets only the kind of error, never the address. */
+  onCreateError?: (kind: string) => void
   /** Whether a socket that cannot even be created is tried again by the schedule. */
   retryWhenCreateFails?: boolean
   /** Names the socket in the console. */
@@ -86,8 +88,10 @@ export function useReconnectingSocket(options: ReconnectingSocketOptions): Recon
     try {
       created = new Impl(url)
     } catch (error) {
-      // The platform's message may quote the address, token and all: only the kind is logged.
-      console.error(`[${label}] create failed:`, error instanceof Error ? error.name : 'unknown error')
+      // The platform's message may quote the address, token and all: only the kind is passed on.
+      const kind = error instanceof Error ? error.name : 'unknown error'
+      if (options.onCreateError) options.onCreateError(kind)
+      else console.error(`[${label}] create failed:`, kind)
       if (options.retryWhenCreateFails) scheduleRetry()
       return
     }
