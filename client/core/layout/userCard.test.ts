@@ -38,6 +38,7 @@ describe('the mini card', () => {
       { platform: 'Steam', text: '14' },
       { platform: 'Xbox', text: '23.5K' },
     ])
+    expect(platformLevelsOf({ user_configs: { ps_level: 12345 } })).toEqual([{ platform: 'PlayStation', text: '12\u00a0345' }])
   })
 
   it.each([

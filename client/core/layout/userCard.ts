@@ -1,6 +1,6 @@
 // What the navigation bar's mini card shows of the user record.
 import { buildImageUrl } from '../configs'
-import { countOf } from '../format'
+import { countOf, formatNumber } from '../format'
 import type { PlatformName } from '../platforms'
 import type { UserRecord } from '../stores/user'
 
@@ -65,8 +65,8 @@ export function platformLevelsOf(user: UserRecord): PlatformLevel[] {
   const ps = countOf(c.ps_level)
   const steam = countOf(c.steam_level)
   const xbox = countOf(c.xbox_level)
-  if (ps) levels.push({ platform: 'PlayStation', text: String(ps) })
-  if (steam) levels.push({ platform: 'Steam', text: String(steam) })
+  if (ps) levels.push({ platform: 'PlayStation', text: formatNumber(ps) })
+  if (steam) levels.push({ platform: 'Steam', text: formatNumber(steam) })
   if (xbox) levels.push({ platform: 'Xbox', text: formatXboxLevel(xbox) })
   return levels
 }
