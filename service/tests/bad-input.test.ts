@@ -88,7 +88,7 @@ const writes = () => (svc.app.db.prepare('SELECT total_changes() AS n').get() as
 async function send(method: string, path: string, type: string | undefined, body?: string | Buffer) {
   const headers: Record<string, string> = { Authorization: `Bearer ${token}` }
   if (type) headers['Content-Type'] = type
-  const res = await fetch(svc.base + path, { method, headers, body })
+  const res = await fetch(svc.base + path, { method, headers, body: typeof body === 'string' || body === undefined ? body : new Uint8Array(body) })
   const text = await res.text()
   return { status: res.status, body: JSON.parse(text) as { detail?: unknown } }
 }
