@@ -47,6 +47,14 @@ std::optional<std::vector<unsigned char>> base64Decode(std::string_view text, co
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// The settings carry whole minisign files Base64-encoded; `what` opens the error texts.
+Result<std::string> decodeFile(std::string_view base64, std::string_view what) {
+  if (!sodiumReady()) return fail(std::string(what) + ": libsodium could not be initialised");
+  auto file = base64Decode(base64, " \t\r\n");
+  if (!file) return fail(std::string(what) + ": not Base64 text");
+  return std::string(file->begin(), file->end());
+}
+
 Status checkKeyId(const PublicKey& key, const Signature& signature) {
   if (key.keyId == signature.keyId) return {};
   return fail("signature verification failed: the package was signed with key " + keyIdText(signature.keyId) +
@@ -91,10 +99,9 @@ Result<PublicKey> parsePublicKey(std::string_view text) {
 }
 
 Result<PublicKey> decodePublicKey(std::string_view base64) {
-  if (!sodiumReady()) return fail("invalid public key: libsodium could not be initialised");
-  auto file = base64Decode(base64, " \t\r\n");
-  if (!file) return fail("invalid public key: not Base64 text");
-  return parsePublicKey(std::string_view(reinterpret_cast<const char*>(file->data()), file->size()));
+  auto file = decodeFile(base64, "invalid public key");
+  if (!file) return file.failure();
+  return parsePublicKey(*file);
 }
 
 Result<Signature> parseSignature(std::string_view text) {
@@ -122,10 +129,9 @@ Result<Signature> parseSignature(std::string_view text) {
 }
 
 Result<Signature> decodeSignature(std::string_view base64) {
-  if (!sodiumReady()) return fail("invalid signature: libsodium could not be initialised");
-  auto file = base64Decode(base64, " \t\r\n");
-  if (!file) return fail("invalid signature: not Base64 text");
-  return parseSignature(std::string_view(reinterpret_cast<const char*>(file->data()), file->size()));
+  auto file = decodeFile(base64, "invalid signature");
+  if (!file) return file.failure();
+  return parseSignature(*file);
 }
 
 Status verify(const PublicKey& key, const Signature& signature, std::span<const unsigned char> data) {

@@ -68,6 +68,12 @@ using Query = std::function<Result<json>(const Target&, const Call&)>;
 
 Result<json> notShown() { return fail("the window has not been shown yet"); }
 
+// The window's inner area is the web view: both queries answer its size in physical pixels.
+json viewSize(const Target& t) {
+  return size(gtk_widget_get_allocated_width(GTK_WIDGET(t.view)) * t.scale(),
+              gtk_widget_get_allocated_height(GTK_WIDGET(t.view)) * t.scale());
+}
+
 const std::pair<const char*, Query> kQueries[] = {
     {"window.scaleFactor", [](const Target& t, const Call&) -> Result<json> { return json(t.scale()); }},
     {"window.innerPosition",
@@ -80,8 +86,7 @@ const std::pair<const char*, Query> kQueries[] = {
      }},
     {"window.innerSize",
      [](const Target& t, const Call&) -> Result<json> {
-       return size(gtk_widget_get_allocated_width(GTK_WIDGET(t.view)) * t.scale(),
-                   gtk_widget_get_allocated_height(GTK_WIDGET(t.view)) * t.scale());
+       return viewSize(t);
      }},
     {"window.outerPosition",
      [](const Target& t, const Call&) -> Result<json> {
@@ -204,8 +209,7 @@ const std::pair<const char*, Query> kQueries[] = {
      }},
     {"webview.webviewSize",
      [](const Target& t, const Call&) -> Result<json> {
-       return size(gtk_widget_get_allocated_width(GTK_WIDGET(t.view)) * t.scale(),
-                   gtk_widget_get_allocated_height(GTK_WIDGET(t.view)) * t.scale());
+       return viewSize(t);
      }},
     {"webview.internalToggleDevtools",
      [](const Target& t, const Call&) -> Result<json> {

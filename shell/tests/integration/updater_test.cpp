@@ -249,49 +249,43 @@ TEST_F(ImageUpdate, DownloadingAndInstallingInTwoStepsReplacesTheImage) {
   EXPECT_TRUE(app.running()) << "installing alone must not restart the program";
 }
 
+// A package whose bytes or whose signed version do not hold is dropped: the download runs, the
+// image stays as it was and nothing restarts.
 TEST_F(ImageUpdate, APackageThatFailsVerificationIsNeverInstalled) {
-  const std::string tampered = newProgram + "rm -rf \"$HOME\"\n";
-  json entry = package(newProgram);  // signed for the genuine bytes
-  serveFeeds({feed("0.2.0", {{"linux-x86_64-appimage", entry}})});
-  // Served without a length, so Started carries none.
-  feedServer.serve("/package", {{200, tampered, "application/octet-stream", /*announceLength=*/false}});
+  const struct {
+    const char* name;
+    std::string served;    // the bytes the feed's address answers
+    std::string signedAs;  // the version in the signature's trusted comment
+    std::string error;
+  } cases[] = {
+      {"tampered bytes", newProgram + "rm -rf \"$HOME\"\n", "0.2.0", "the package does not match its signature"},
+      // The publisher's genuine package of an older release, offered as a newer version.
+      {"another release", newProgram, "0.1.5", "signed as version 0.1.5, not as the offered version 0.2.0"},
+  };
   const std::string before = readAll(image);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    serveFeeds({feed("0.2.0", {{"linux-x86_64-appimage", package(newProgram, "/package", c.signedAs)}})});
+    // Served without a length, so Started carries none.
+    feedServer.serve("/package", {{200, c.served, "application/octet-stream", /*announceLength=*/false}});
 
-  Process app(home, launch(kInstallProbe));
-  auto probe = waitForProbe(app, 60s);
-  ASSERT_TRUE(probe) << app.output() << app.errors();
-  ASSERT_EQ((*probe)["installed"][0], "err") << probe->dump();
-  EXPECT_NE((*probe)["installed"][1].get<std::string>().find("the package does not match its signature"),
-            std::string::npos)
-      << probe->dump();
-  const json& events = (*probe)["events"];
-  ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events[0]["message"], json({{"event", "Started"}, {"data", {{"contentLength", nullptr}}}}));
+    Process app(home, launch(kInstallProbe));
+    auto probe = waitForProbe(app, 60s);
+    ASSERT_TRUE(probe) << app.output() << app.errors();
+    ASSERT_EQ((*probe)["installed"][0], "err") << probe->dump();
+    EXPECT_NE((*probe)["installed"][1].get<std::string>().find(c.error), std::string::npos) << probe->dump();
+    const json& events = (*probe)["events"];
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0]["message"], json({{"event", "Started"}, {"data", {{"contentLength", nullptr}}}}));
 
-  pump(1s);
-  EXPECT_TRUE(app.running()) << "the program restarted after a failed installation";
-  EXPECT_EQ(readAll(image), before) << "the image was replaced by an unverified package";
-  EXPECT_FALSE(std::filesystem::exists(marker));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(appDir), std::filesystem::directory_iterator()), 1);
-}
-
-// The publisher's genuine package of an older release, offered by the feed as a newer version.
-TEST_F(ImageUpdate, APackageSignedAsAnotherVersionIsNeverInstalled) {
-  serveFeeds({feed("0.2.0", {{"linux-x86_64-appimage", package(newProgram, "/package", "0.1.5")}})});
-  feedServer.serve("/package", {{200, newProgram, "application/octet-stream"}});
-  const std::string before = readAll(image);
-
-  Process app(home, launch(kInstallProbe));
-  auto probe = waitForProbe(app, 60s);
-  ASSERT_TRUE(probe) << app.output() << app.errors();
-  ASSERT_EQ((*probe)["installed"][0], "err") << probe->dump();
-  EXPECT_NE((*probe)["installed"][1].get<std::string>().find("signed as version 0.1.5, not as the offered version 0.2.0"),
-            std::string::npos)
-      << probe->dump();
-  pump(1s);
-  EXPECT_TRUE(app.running());
-  EXPECT_EQ(readAll(image), before);
-  EXPECT_FALSE(std::filesystem::exists(marker));
+    pump(1s);
+    EXPECT_TRUE(app.running()) << "the program restarted after a failed installation";
+    EXPECT_EQ(readAll(image), before) << "the image was replaced by an unverified package";
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(appDir), std::filesystem::directory_iterator()), 1);
+    app.killGroup();
+    app.waitExit(10s);
+  }
 }
 
 }  // namespace
