@@ -1,7 +1,7 @@
 // The library page's data: the user record, then the library from the device's cache or from the
 // service, and the filtered, sorted list the grid shows.
 import { computed, markRaw, ref, shallowRef, toRaw } from 'vue'
-import { accountEndpoints, errorText, useAccountApi, type ApiError } from '@/core/api'
+import { accountEndpoints, ApiError, useAccountApi } from '@/core/api'
 import { countText, hoursSince, HOURS } from '@/core/format'
 import { nextTask } from '@/core/cache/idle'
 import { currentToken } from '@/core/stores/auth'
@@ -45,7 +45,8 @@ export function useLibrary(options: UseLibraryOptions) {
   const user = shallowRef<LibraryUser | null>(null)
   // The page opens by loading the user record: no empty-library card before anything is known.
   const userPending = ref(true)
-  const userError = shallowRef<string | null>(null)
+  /** Why the user record could not be loaded; the page shows it with a way to try again. */
+  const error = shallowRef<ApiError | null>(null)
   const loading = ref(false)
   const entries = shallowRef<readonly LibraryEntry[]>([])
 
@@ -104,17 +105,18 @@ export function useLibrary(options: UseLibraryOptions) {
 
   async function open() {
     userPending.value = true
-    userError.value = null
+    error.value = null
     const sentWith = currentToken()
-    const { data, error } = await useAccountApi<LibraryUser>(accountEndpoints.user)
+    const answer = await useAccountApi<LibraryUser>(accountEndpoints.user)
     userPending.value = false
     if (currentToken() !== sentWith) return
-    if (error.value || !data.value || typeof data.value !== 'object') {
-      console.warn('Failed to load the user record for the library', error.value)
-      userError.value = errorText(error.value as ApiError | null, USER_LOAD_FAILED)
+    const data = answer.data.value
+    if (answer.error.value || !data || typeof data !== 'object') {
+      console.warn('Failed to load the user record for the library', answer.error.value)
+      error.value = answer.error.value ?? new ApiError('the user record is not an object')
       return
     }
-    const record = data.value
+    const record = data
     user.value = record
     options.filter.platforms = linkedPlatforms(record)
     if (typeof record.id === 'number') prefs.claimFor(record.id)
@@ -132,5 +134,5 @@ export function useLibrary(options: UseLibraryOptions) {
     else loading.value = false
   }
 
-  return { user, userPending, userError, loading, entries, shown, linked, description, isFavorite, isHidden, open }
+  return { user, userPending, error, loading, entries, shown, linked, description, isFavorite, isHidden, open }
 }
