@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { ACHIEVEMENT_FLAGS } from '../src/db/flags.js'
+import { LibraryCache, LibraryRepository } from '../src/game/library.js'
 import { coverSvg } from '../src/media/svg.js'
 import { call, signIn, startTestService, type TestService } from './support/service.js'
 
@@ -239,6 +240,22 @@ describe('library answers', () => {
     expect(after.filter((e: any) => e.id !== entry.id && e.id !== library[6].id)).toEqual(
       library.filter((e) => e.id !== entry.id && e.id !== library[6].id),
     )
+  })
+})
+
+describe('library cache', () => {
+  it('keeps serialised libraries up to its byte limit, dropping the least recently used', () => {
+    const repo = new LibraryRepository(svc.app.db)
+    const roomy = new LibraryCache(repo)
+    expect(roomy.of(1)).toBe(roomy.of(1))
+
+    const oneLibrary = roomy.of(1).size
+    const tight = new LibraryCache(repo, oneLibrary + 10)
+    const first = tight.of(1)
+    tight.of(2) // pushes the player's library out
+    const again = tight.of(1)
+    expect(again).not.toBe(first)
+    expect(again.json.equals(first.json)).toBe(true)
   })
 })
 

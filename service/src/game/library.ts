@@ -117,11 +117,20 @@ export class LibraryRepository {
  */
 export class LibraryCache {
   private readonly entries = new Map<number, { version: number; answer: SharedAnswer }>()
+  private bytes = 0
 
   constructor(
     readonly libraries: LibraryRepository,
-    private readonly maxUsers = 32,
+    /** JSON bytes kept at most (the compressed forms add about a quarter). */
+    private readonly maxBytes = 64 * 1024 * 1024,
   ) {}
+
+  private drop(userId: number): void {
+    const entry = this.entries.get(userId)
+    if (!entry) return
+    this.bytes -= entry.answer.size
+    this.entries.delete(userId)
+  }
 
   of(userId: number): SharedAnswer {
     const version = this.libraries.version(userId)
@@ -133,9 +142,14 @@ export class LibraryCache {
       return cached.answer
     }
     const answer = new SharedAnswer(this.libraries.all(userId))
-    this.entries.delete(userId)
+    this.drop(userId)
     this.entries.set(userId, { version, answer })
-    if (this.entries.size > this.maxUsers) this.entries.delete(this.entries.keys().next().value!)
+    this.bytes += answer.size
+    // The least recently used go first; the answer just made always stays.
+    for (const oldest of this.entries.keys()) {
+      if (this.bytes <= this.maxBytes || oldest === userId) break
+      this.drop(oldest)
+    }
     return answer
   }
 }
