@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { FakeSocket } from '@/tests/support/fakeSocket'
 import { fakeShell, type FakeShell } from '@/core/desktop/fakeShell'
 import { useAuthStore } from '@/core/stores/auth'
 import { freshStoreLayer } from '@/tests/support/pinia'
@@ -6,28 +7,9 @@ import { withTestServer } from '@/tests/support/testServer'
 import { notificationSocket, startNotificationChannel } from './channel'
 import { useNotificationsStore } from './store/notifications'
 
-/** A socket the test opens, closes and talks through by hand. */
-class FakeSocket {
-  static made: FakeSocket[] = []
-  onopen: ((e: Event) => void) | null = null
-  onmessage: ((e: MessageEvent) => void) | null = null
-  onerror: ((e: Event) => void) | null = null
-  onclose: ((e: CloseEvent) => void) | null = null
-  closedWith: unknown[] | null = null
-  constructor(readonly url: string) {
-    FakeSocket.made.push(this)
-  }
-  receive(data: string) {
-    this.onmessage?.(new MessageEvent('message', { data }))
-  }
-  close(code?: number, reason?: string) {
-    this.closedWith = [code, reason]
-  }
-  send() {}
-}
 
 const server = withTestServer()
-const last = () => FakeSocket.made[FakeSocket.made.length - 1]
+const last = () => FakeSocket.last()
 const unreadCalls = () => server.received.filter((r) => r.path.startsWith('/api/notifications/inbox/')).length
 let shell: FakeShell | null = null
 
@@ -66,7 +48,7 @@ describe('the notification channel', () => {
   it('refreshes the unread count for a notification frame, and for nothing else', async () => {
     useAuthStore().setToken('tok-1')
     await startNotificationChannel()
-    last().onopen?.(new Event('open'))
+    last().open()
 
     last().receive('not json')
     last().receive(JSON.stringify({ type: 'chat_message', title: 'x' }))

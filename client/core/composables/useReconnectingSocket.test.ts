@@ -1,36 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { FakeSocket } from '../../tests/support/fakeSocket'
 import { doublingDelay, useReconnectingSocket, type ReconnectingSocketOptions } from './useReconnectingSocket'
 
-/** A socket the test opens, closes and talks through by hand. */
-class FakeSocket {
-  static made: FakeSocket[] = []
-  onopen: ((e: Event) => void) | null = null
-  onmessage: ((e: MessageEvent) => void) | null = null
-  onerror: ((e: Event) => void) | null = null
-  onclose: ((e: CloseEvent) => void) | null = null
-  sent: string[] = []
-  closedWith: [number | undefined, string | undefined] | null = null
-  constructor(readonly url: string) {
-    FakeSocket.made.push(this)
-  }
-  open() {
-    this.onopen?.(new Event('open'))
-  }
-  receive(data: string) {
-    this.onmessage?.(new MessageEvent('message', { data }))
-  }
-  drop(code = 1006) {
-    this.onclose?.({ code, reason: '' } as CloseEvent)
-  }
-  send(data: string) {
-    this.sent.push(data)
-  }
-  close(code?: number, reason?: string) {
-    this.closedWith = [code, reason]
-  }
-}
 
-const last = () => FakeSocket.made[FakeSocket.made.length - 1]
+const last = () => FakeSocket.last()
 
 function socketWith(options: Partial<ReconnectingSocketOptions> = {}) {
   let token = 'tok-1'
