@@ -8,11 +8,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 release="$top/build/bin/vantor-desktop"
 test_program="$top/build/shell/test-bin/vantor-desktop-automation"
 baseline="$top/build/shell/bench-bin/vantor_bench_memory_baseline"
+client_window="$top/build/shell/bench-bin/vantor_bench_baseline"
+client="$top/build/client"
 service="$top/service/dist/cli.js"
-for needed in "$release" "$test_program" "$baseline" "$service"; do
+for needed in "$release" "$test_program" "$baseline" "$service" "$client_window" "$client/index.html"; do
   [[ -e "$needed" ]] || { echo "memory: $needed is missing; run make build first" >&2; exit 1; }
 done
-run=("$top/scripts/with-display" node "$top/bench/memory/measure.mjs" "$release" "$test_program" "$baseline" "$service" "${RUNS:-3}")
+run=("$top/scripts/with-display" node "$top/bench/memory/measure.mjs" "$release" "$test_program" "$baseline" "$service" "$client_window" "$client" "${RUNS:-3}")
 
 # A network namespace of our own (as root, or as a user through a user namespace), with its
 # loopback up; without one, the default ports must be free.

@@ -1,13 +1,15 @@
 // Memory of the shell against a bare WebKitGTK window: PSS summed over each program and every
 // process it started (web process, network process, sandbox helpers), read 15 s after start.
 // The shell is measured on the sign-in page (a fresh profile) and on the demo player's library
-// (a profile signed in beforehand through the local service's sign-on page).
+// (a profile signed in beforehand through the local service's sign-on page). For orientation it
+// also measures the start-up benchmark's bare window showing the same client from disk: what the
+// client's own page weighs in any WebKitGTK window, apart from the shell.
 import { spawn } from 'node:child_process'
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import path from 'node:path'
 
-const [release, testProgram, baseline, serviceCli, runsArg] = process.argv.slice(2)
+const [release, testProgram, baseline, serviceCli, clientWindow, clientDir, runsArg] = process.argv.slice(2)
 const runs = Number(runsArg ?? 3)
 const SETTLE_MS = Number(process.env.VANTOR_MEMORY_SETTLE_MS ?? 15_000)
 const BUDGET = 1.2
@@ -162,7 +164,7 @@ try {
   await signing.until('vantor-probe: "signed-in"', 90_000)
   await signing.stop()
 
-  const results = { signIn: [], library: [], baseline: [] }
+  const results = { signIn: [], library: [], baseline: [], clientWindow: [] }
   let last = {}
   for (let i = 0; i < runs; i++) {
     const fresh = profile()
@@ -173,6 +175,10 @@ try {
     const bare = profile()
     homes.push(bare)
     last.baseline = await measureRun(baseline, [], environment(bare))
+    const plain = profile()
+    homes.push(plain)
+    last.clientWindow = await measureRun(clientWindow, [clientDir], environment(plain), (run) =>
+      run.until('Entry page painted'))
     for (const key of Object.keys(results)) results[key].push(last[key].mb)
   }
   const b = median(results.baseline)
@@ -181,6 +187,9 @@ try {
   console.log(`memory (PSS, MB, median of ${runs}): bare window ${b.toFixed(1)} [${top(last.baseline.byName)}]`)
   console.log(`memory: sign-in page ${s.toFixed(1)} [${top(last.signIn.byName)}], ratio ${(s / b).toFixed(2)} (budget ${BUDGET})`)
   console.log(`memory: library page ${l.toFixed(1)} [${top(last.library.byName)}], ratio ${(l / b).toFixed(2)}`)
+  const c = median(results.clientWindow)
+  console.log(`memory: (orientation) the sign-in page in a bare window loading the client from disk ${c.toFixed(1)}, ` +
+    `ratio ${(c / b).toFixed(2)}; the shell against it ${(s / c).toFixed(2)}`)
   process.exitCode = s / b <= BUDGET ? 0 : 1
 } finally {
   await service.stop()

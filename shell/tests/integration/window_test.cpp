@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <signal.h>
+#include <sstream>
 
 #include "harness.h"
 #include "local_services.h"
@@ -163,6 +167,69 @@ TEST(MainWindow, OnlyTheAppAndTheSignOnSiteMayHoldTheWindow) {
       << "a foreign page replaced the client\n" << app.output();
   EXPECT_NE(app.output().find("[WARN] Refused to open data:text/html,"), std::string::npos) << app.output();
   EXPECT_EQ(x.windowsTitled(kTitle).size(), 1u);
+}
+
+// The web processes below `root`: the window's page runs in one of them.
+std::vector<pid_t> webProcessesOf(pid_t root) {
+  std::map<pid_t, std::vector<pid_t>> children;
+  std::map<pid_t, std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(text.substr(close + 2));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    const pid_t pid = std::stoi(name);
+    children[parent].push_back(pid);
+    names[pid] = text.substr(text.find('(') + 1, close - text.find('(') - 1);
+  }
+  std::vector<pid_t> found, queue{root};
+  while (!queue.empty()) {
+    const pid_t pid = queue.back();
+    queue.pop_back();
+    if (names[pid] == "WebKitWebProces") found.push_back(pid);
+    for (pid_t child : children[pid]) queue.push_back(child);
+  }
+  return found;
+}
+
+// A page that keeps crashing is not reloaded for ever: the third crash within a minute shows the
+// shell's own page, and its button starts the client again.
+TEST(MainWindow, AWebProcessThatKeepsCrashingGetsTheShellsErrorPage) {
+  TempHome home;
+  const std::string probe = R"JS(
+    if (location.protocol === 'vantor:') return 'app';
+    const restart = document.querySelector('a');
+    if (!restart) return 'blank';
+    setTimeout(() => restart.click(), 300);
+    return restart.textContent;
+  )JS";
+  Process app(home, {.program = automationProgram(), .env = {{"VANTOR_TEST_PROBE_SCRIPT", probe}}});
+  XDisplay x;
+  ASSERT_TRUE(x.waitForWindow(kTitle)) << app.errors();
+  auto appLoads = [&] {
+    const std::string out = app.output();
+    int count = 0;
+    for (auto at = out.find("vantor-probe: \"app\""); at != std::string::npos; at = out.find("vantor-probe: \"app\"", at + 1))
+      ++count;
+    return count;
+  };
+  for (int crash = 1; crash <= 3; ++crash) {
+    ASSERT_TRUE(waitUntil([&] { return appLoads() >= crash; }, 30s)) << "load " << crash << "\n" << app.output();
+    const auto web = webProcessesOf(app.pid());
+    ASSERT_FALSE(web.empty());
+    for (pid_t pid : web) kill(pid, SIGKILL);
+  }
+  ASSERT_TRUE(app.waitForOutput("vantor-probe: \"Перезапустить\"", 30s)) << app.output();
+  EXPECT_NE(app.output().find("times within a minute; showing the error page instead of reloading"), std::string::npos);
+  // The button, and only the button, brought the client back.
+  EXPECT_TRUE(waitUntil([&] { return appLoads() == 4; }, 30s)) << app.output();
+  EXPECT_TRUE(app.running());
 }
 
 }  // namespace
