@@ -2,8 +2,10 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { closeBrowser, newPage } from '../support/browser.js'
 import { startService, type RunningService } from '../support/service.js'
+import { navigate, signIn as signInAs, type DemoAccount } from '../support/session.js'
 
 let service: RunningService
+const signIn = (page: Page, account: DemoAccount, signInPath?: string) => signInAs(page, service, account, signInPath)
 
 beforeAll(async () => {
   service = await startService()
@@ -13,17 +15,6 @@ afterAll(async () => {
   await closeBrowser()
   await service?.stop()
 })
-
-type Account = 'player' | 'staff' | 'new'
-
-/** From the client's sign-in page through the service's sign-on page back to the dashboard. */
-async function signIn(page: Page, account: Account, signInPath = '/account/auth'): Promise<void> {
-  await page.goto(service.webBase + signInPath)
-  await page.getByRole('button', { name: 'Войти через Вантор' }).click()
-  await page.waitForURL((url) => url.origin === service.apiBase, { timeout: 20_000 })
-  await page.click(`[data-account="${account}"]`)
-  await page.waitForURL(`${service.webBase}/user/dashboard`, { timeout: 20_000 })
-}
 
 async function stored(page: Page, key: string): Promise<unknown> {
   const raw = await page.evaluate((k) => localStorage.getItem(k), key)
@@ -77,11 +68,8 @@ describe('sign-in against the local service', () => {
     await expect(page.getByTestId('nickname').textContent()).resolves.toBe('@player')
 
     await service.revokeTokens('player')
-    // An in-app navigation, as a menu link makes it.
-    await page.evaluate(() => {
-      history.pushState(history.state, '', '/user/library')
-      dispatchEvent(new PopStateEvent('popstate', { state: history.state }))
-    })
+    // An in-app navigation, as a menu link makes it, ends on the sign-in page.
+    await navigate(page, service, '/user/library').catch(() => undefined)
     await page.waitForURL(`${service.webBase}/account/auth?returnUrl=%2Fuser%2Flibrary`)
 
     expect(await stored(page, 'auth')).toEqual({ isAuthenticated: false, accessToken: null })

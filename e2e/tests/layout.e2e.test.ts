@@ -1,9 +1,12 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { closeBrowser, newPage } from '../support/browser.js'
+import { navigate as navigateTo, signIn as signInAs, type DemoAccount } from '../support/session.js'
 import { startService, type RunningService } from '../support/service.js'
 
 let service: RunningService
+const signIn = (page: Page, account: DemoAccount) => signInAs(page, service, account)
+const navigate = (page: Page, path: string) => navigateTo(page, service, path)
 
 beforeAll(async () => {
   service = await startService()
@@ -13,23 +16,6 @@ afterAll(async () => {
   await closeBrowser()
   await service?.stop()
 })
-
-async function signIn(page: Page, account: 'player' | 'staff' | 'new'): Promise<void> {
-  await page.goto(service.webBase + '/account/auth')
-  await page.getByRole('button', { name: 'Войти через Вантор' }).click()
-  await page.waitForURL((url) => url.origin === service.apiBase, { timeout: 20_000 })
-  await page.click(`[data-account="${account}"]`)
-  await page.waitForURL(`${service.webBase}/user/dashboard`, { timeout: 20_000 })
-}
-
-/** An in-app navigation, as a link of the client makes it. */
-async function navigate(page: Page, path: string): Promise<void> {
-  await page.evaluate((p) => {
-    history.pushState(history.state, '', p)
-    dispatchEvent(new PopStateEvent('popstate', { state: history.state }))
-  }, path)
-  await page.waitForURL(service.webBase + path)
-}
 
 const bar = (page: Page) => page.getByTestId('left-bar')
 const badge = (page: Page, title: string) => bar(page).locator('.menu__entry', { hasText: title }).locator('.menu__badge')

@@ -3,9 +3,12 @@ import path from 'node:path'
 import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { closeBrowser, newPage } from '../support/browser.js'
+import { navigate as navigateTo, signIn as signInAs, type DemoAccount } from '../support/session.js'
 import { repoRoot, startService, type RunningService } from '../support/service.js'
 
 let service: RunningService
+const signIn = (page: Page, account: DemoAccount) => signInAs(page, service, account)
+const navigate = (page: Page, path: string) => navigateTo(page, service, path)
 const shots = path.join(repoRoot, 'build', 'screenshots', 'library')
 
 beforeAll(async () => {
@@ -17,25 +20,6 @@ afterAll(async () => {
   await closeBrowser()
   await service?.stop()
 })
-
-type Account = 'player' | 'staff' | 'new'
-
-async function signIn(page: Page, account: Account): Promise<void> {
-  await page.goto(service.webBase + '/account/auth')
-  await page.getByRole('button', { name: 'Войти через Вантор' }).click()
-  await page.waitForURL((url) => url.origin === service.apiBase, { timeout: 20_000 })
-  await page.click(`[data-account="${account}"]`)
-  await page.waitForURL(`${service.webBase}/user/dashboard`, { timeout: 20_000 })
-}
-
-/** An in-app navigation, as a menu link makes it. */
-async function navigate(page: Page, to: string): Promise<void> {
-  await page.evaluate((p) => {
-    history.pushState(history.state, '', p)
-    dispatchEvent(new PopStateEvent('popstate', { state: history.state }))
-  }, to)
-  await page.waitForURL(service.webBase + to)
-}
 
 /** Counts the library requests the page sends from now on. */
 function countLibraryCalls(page: Page): () => number {
@@ -76,7 +60,7 @@ describe('library', () => {
     await cards(page).first().waitFor()
     expect(await page.title()).toBe('Твоя библиотека | Вантор')
     await expect(page.locator('h1').textContent()).resolves.toBe('Библиотека твоих игр')
-    await expect(page.locator('.page-header__description').textContent()).resolves.toMatch(/^Обновлены \d+ часов назад$/)
+    await expect(page.locator('.page-header__description').textContent()).resolves.toMatch(/^Обновлены \d+ (час|часа|часов) назад$/)
     const first = await shownTitles(page)
     expect(first.length).toBeGreaterThan(10)
     // Covers are resolved against the service and load.

@@ -1,0 +1,129 @@
+// Every route of the client checked by axe-core as a visitor, a player and a staff member, in the
+// light and the dark theme: no serious or critical violation may pass.
+import { mkdirSync, writeFileSync } from 'node:fs'
+import path from 'node:path'
+import type { Page } from 'playwright-core'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { routePaths } from '../../client/core/router/routePaths'
+import { animationsDone, axeViolations, type Violation } from '../support/axe.js'
+import { closeBrowser, newPage } from '../support/browser.js'
+import { repoRoot, startService, type RunningService } from '../support/service.js'
+import { startSignedIn } from '../support/session.js'
+
+let service: RunningService
+const reports = path.join(repoRoot, 'build', 'accessibility')
+
+beforeAll(async () => {
+  // VANTOR_E2E_CLIENT_DIR checks another build of the client (an older one, to compare).
+  service = await startService({ clientDir: process.env.VANTOR_E2E_CLIENT_DIR })
+  mkdirSync(reports, { recursive: true })
+})
+
+afterAll(async () => {
+  await closeBrowser()
+  await service?.stop()
+})
+
+// Values for the route parameters: a seeded game, the demo player, the first thread, record and source.
+const PARAMETERS: Record<string, string> = {
+  id: '42',
+  slug: '',
+  achievementId: '1',
+  nickname: 'player',
+  threadId: '1',
+  source: 'steam',
+}
+
+/** One address per route of the client's route table, parameters filled in. */
+function addresses(): string[] {
+  return routePaths.map(({ name, path: pattern }) => {
+    if (name === 'slug') return '/no/such/page'
+    return (
+      pattern
+        .split('/')
+        .map((segment) => (segment.startsWith(':') ? PARAMETERS[segment.slice(1).replace(/[*+?]$/, '')] : segment))
+        .join('/')
+        .replace(/\/$/, '') || '/'
+    )
+  })
+}
+
+/** Waits until the page has had no request in flight for a while (or gives up after a few seconds). */
+function quietWatcher(page: Page) {
+  let inFlight = 0
+  let lastChange = Date.now()
+  const change = (delta: number) => {
+    inFlight = Math.max(0, inFlight + delta)
+    lastChange = Date.now()
+  }
+  page.on('request', () => change(1))
+  page.on('requestfinished', () => change(-1))
+  page.on('requestfailed', () => change(-1))
+  return async (dark: boolean, quietMs = 300, limitMs = 5_000) => {
+    const end = Date.now() + limitMs
+    while (Date.now() < end && (inFlight > 0 || Date.now() - lastChange < quietMs)) await page.waitForTimeout(100)
+    if (dark) {
+      // A visitor has no saved theme: the switch's classes stand in for it.
+      await page.evaluate(() => [document.body, document.documentElement].forEach((el) => el.classList.add('black-theme')))
+    }
+    await animationsDone(page)
+  }
+}
+
+type Role = 'visitor' | 'player' | 'staff'
+const ACCOUNTS: Record<Exclude<Role, 'visitor'>, string> = { player: 'player', staff: 'moderator' }
+
+async function setNightmode(token: string, on: boolean): Promise<void> {
+  const res = await fetch(`${service.apiBase}/api/account/user/`, {
+    method: 'PATCH',
+    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ nightmode: on }),
+  })
+  expect(res.status).toBe(200)
+}
+
+/** Every route as the role sees it: each distinct page checked once, with where it ended up. */
+async function checkRoutes(role: Role, dark: boolean): Promise<Record<string, Violation[]>> {
+  const page = await newPage(undefined, { colorScheme: dark ? 'dark' : 'light' })
+  if (role !== 'visitor') await setNightmode(await startSignedIn(page, service, ACCOUNTS[role]), dark)
+  const settle = quietWatcher(page)
+  const found: Record<string, Violation[]> = {}
+  const seen = new Set<string>()
+  await page.goto(`${service.webBase}/games`)
+  for (const address of addresses()) {
+    // As a link of the client goes there; guards may send the page elsewhere.
+    await page.evaluate((p) => {
+      history.pushState(history.state, '', p)
+      dispatchEvent(new PopStateEvent('popstate', { state: history.state }))
+    }, address)
+    await settle(dark)
+    const shown = new URL(page.url()).pathname
+    if (seen.has(shown)) continue
+    seen.add(shown)
+    const violations = await axeViolations(page)
+    if (violations.length) found[shown === address ? address : `${address} → ${shown}`] = violations
+  }
+  writeFileSync(path.join(reports, `${role}-${dark ? 'dark' : 'light'}.json`), JSON.stringify(found, null, 2))
+  await page.context().close()
+  return found
+}
+
+/** "path: rule (impact) — element" lines, for a failure message that says what to fix. */
+function summary(found: Record<string, Violation[]>): string[] {
+  return Object.entries(found).flatMap(([where, violations]) =>
+    violations.map((v) => `${where}: ${v.id} (${v.impact}) ${v.help} — ${v.nodes.slice(0, 3).join(' | ')}`),
+  )
+}
+
+describe('accessibility of every route', () => {
+  it.each<[Role, boolean]>([
+    ['visitor', false],
+    ['visitor', true],
+    ['player', false],
+    ['player', true],
+    ['staff', false],
+    ['staff', true],
+  ])('as %s (dark theme: %s) has no serious or critical violation', async (role, dark) => {
+    expect(summary(await checkRoutes(role, dark))).toEqual([])
+  }, 600_000)
+})

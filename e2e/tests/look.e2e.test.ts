@@ -1,0 +1,139 @@
+// The client as a person sees it on a laptop (1366×800) and a phone (390×844), light and dark:
+// what the eye catches first is checked by geometry, and every screen is saved as a picture under
+// build/screenshots/look for a person to look at.
+import { mkdirSync } from 'node:fs'
+import path from 'node:path'
+import type { BrowserContextOptions, Page } from 'playwright-core'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { animationsDone } from '../support/axe.js'
+import { closeBrowser, newPage } from '../support/browser.js'
+import { repoRoot, startService, type RunningService } from '../support/service.js'
+import { startSignedIn } from '../support/session.js'
+
+let service: RunningService
+const shots = path.join(repoRoot, 'build', 'screenshots', 'look')
+
+beforeAll(async () => {
+  service = await startService()
+  mkdirSync(shots, { recursive: true })
+})
+
+afterAll(async () => {
+  await closeBrowser()
+  await service?.stop()
+})
+
+const LAPTOP: BrowserContextOptions = { viewport: { width: 1366, height: 800 } }
+const PHONE: BrowserContextOptions = {
+  viewport: { width: 390, height: 844 },
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
+  isMobile: true,
+  hasTouch: true,
+}
+
+type Box = { x: number; y: number; width: number; height: number }
+const box = async (page: Page, selector: string): Promise<Box> => (await page.locator(selector).first().boundingBox())!
+const inside = (inner: Box, outer: Box) =>
+  inner.x >= outer.x - 0.5 && inner.y >= outer.y - 0.5 && inner.x + inner.width <= outer.x + outer.width + 0.5 && inner.y + inner.height <= outer.y + outer.height + 0.5
+
+async function setNightmode(token: string, on: boolean): Promise<void> {
+  const res = await fetch(`${service.apiBase}/api/account/user/`, {
+    method: 'PATCH',
+    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ nightmode: on }),
+  })
+  expect(res.status).toBe(200)
+}
+
+/** A page of the given size, signed in as the player (with the theme saved on the account) or not. */
+async function open(size: BrowserContextOptions, dark: boolean, signedIn: boolean): Promise<Page> {
+  const page = await newPage(undefined, size)
+  if (signedIn) await setNightmode(await startSignedIn(page, service, 'player'), dark)
+  return page
+}
+
+async function settle(page: Page, dark: boolean): Promise<void> {
+  await page.waitForLoadState('networkidle')
+  // A visitor has no saved theme: the switch's classes stand in for it.
+  if (dark) await page.evaluate(() => [document.body, document.documentElement].forEach((el) => el.classList.add('black-theme')))
+  await animationsDone(page)
+}
+
+const shot = (page: Page, name: string) => page.screenshot({ path: path.join(shots, `${name}.png`) })
+
+describe.each([
+  ['light', false],
+  ['dark', true],
+])('in the %s theme', (theme, dark) => {
+  it('the catalogue on a phone keeps the support button in the bottom bar, the search readable and the menu out of sight', async () => {
+    const page = await open(PHONE, dark, false)
+    await page.goto(`${service.webBase}/games`)
+    await page.locator('[data-collection="hours"] [data-testid="game-card"]').first().waitFor()
+    await settle(page, dark)
+    await shot(page, `catalogue-phone-${theme}`)
+
+    // The floating button rests on the bottom bar, not on the cards above it.
+    expect(inside(await box(page, '[data-testid="support-button"]'), await box(page, '[data-testid="mobile-bottom-bar"]'))).toBe(true)
+    // The hint chip wraps below the heading rather than squeezing it into a narrow column.
+    const heading = await box(page, '.catalogue-search__heading')
+    expect(heading.height).toBeLessThan(40)
+    // The placeholder fits its box.
+    const fits = await page.locator('.catalogue-search input').evaluate((input: HTMLInputElement) => {
+      const context = document.createElement('canvas').getContext('2d')!
+      const style = getComputedStyle(input)
+      context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`
+      return context.measureText(input.placeholder).width <= input.clientWidth
+    })
+    expect(fits).toBe(true)
+    // The closed menu panel casts nothing onto the page's left edge and takes no focus.
+    const closed = await page.getByTestId('left-bar').evaluate((bar) => {
+      const style = getComputedStyle(bar)
+      return { visibility: style.visibility, right: bar.getBoundingClientRect().right }
+    })
+    expect(closed.visibility).toBe('hidden')
+    expect(closed.right).toBeLessThanOrEqual(0)
+    await page.getByTestId('mobile-menu-button').click()
+    await expect.poll(() => page.getByTestId('left-bar').evaluate((bar) => Math.round(bar.getBoundingClientRect().left))).toBe(0)
+    await settle(page, dark)
+    await shot(page, `catalogue-phone-menu-${theme}`)
+    await page.context().close()
+  })
+
+  it('the library on a phone and a laptop', async () => {
+    for (const [size, options] of [['phone', PHONE], ['laptop', LAPTOP]] as const) {
+      const page = await open(options, dark, true)
+      await page.goto(`${service.webBase}/user/library`)
+      await page.getByTestId('user-game-card').first().waitFor()
+      await settle(page, dark)
+      await shot(page, `library-${size}-${theme}`)
+      if (size === 'laptop') {
+        // The filter controls take the theme's surface, not the light widgets' white.
+        const backgrounds = await page
+          .getByTestId('library-filters')
+          .locator('.p-select, .p-multiselect, .p-inputtext')
+          .evaluateAll((controls) => controls.map((c) => getComputedStyle(c).backgroundColor))
+        expect(backgrounds.length).toBeGreaterThan(3)
+        for (const background of backgrounds) expect(background === 'rgb(255, 255, 255)').toBe(!dark)
+      }
+      await page.context().close()
+    }
+  })
+
+  it('a game page on a laptop shows the menu switch whole, above the bar\'s footer', async () => {
+    const page = await open(LAPTOP, dark, true)
+    await page.goto(`${service.webBase}/games/42`)
+    await page.getByTestId('feed-empty').waitFor()
+    await settle(page, dark)
+    await shot(page, `game-laptop-${theme}`)
+    const button = page.getByRole('button', { name: 'Показать главное меню' })
+    const where = (await button.boundingBox())!
+    expect(where.y + where.height).toBeLessThanOrEqual(800)
+    // Nothing lies over it: the point in its middle belongs to the button.
+    const onTop = await button.evaluate((el) => {
+      const r = el.getBoundingClientRect()
+      return el.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2))
+    })
+    expect(onTop).toBe(true)
+    await page.context().close()
+  })
+})
