@@ -13,9 +13,9 @@ const here = path.dirname(fileURLToPath(import.meta.url))
 const top = path.resolve(here, '..', '..')
 const cli = path.join(top, 'service', 'dist', 'cli.js')
 const autocannon = createRequire(path.join(top, 'service', 'package.json'))('autocannon')
-const DURATION = Number(process.env.VANTOR_BENCH_SECONDS || 3)
+const DURATION = Number(process.env.VANTOR_BENCH_SECONDS || 2)
 /** Service and baseline take turns, and the median round counts: the machine's other load moves both alike. */
-const ROUNDS = Number(process.env.VANTOR_BENCH_ROUNDS || 3)
+const ROUNDS = Number(process.env.VANTOR_BENCH_ROUNDS || 5)
 
 const CATALOGUE = '/api/groups-game-popular'
 const LIBRARY = '/api/account/user-games/'
