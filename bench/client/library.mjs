@@ -56,6 +56,8 @@ function probes(token) {
 function savedEntries() {
   return new Promise((resolve) => {
     const open = indexedDB.open('vantor-cache')
+    // Looking must not create the database: the client's own first open sets it up.
+    open.onupgradeneeded = () => open.transaction.abort()
     open.onerror = () => resolve(0)
     open.onsuccess = () => {
       const db = open.result

@@ -26,6 +26,8 @@ const libraryRequests = () => service.output().split('\n').filter((line) => line
 const SAVED_ENTRIES = `
   const done = arguments[arguments.length - 1]
   const open = indexedDB.open('vantor-cache')
+  // Looking must not create the database: the client's own first open sets it up.
+  open.onupgradeneeded = () => open.transaction.abort()
   open.onerror = () => done(0)
   open.onsuccess = () => {
     const db = open.result

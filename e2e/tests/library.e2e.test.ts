@@ -106,6 +106,9 @@ describe('library', () => {
           () =>
             new Promise<number>((resolve) => {
               const open = indexedDB.open('vantor-cache')
+              // Looking must not create the database: the client's own first open sets it up.
+              open.onupgradeneeded = () => open.transaction!.abort()
+              open.onerror = () => resolve(0)
               open.onsuccess = () => {
                 if (!open.result.objectStoreNames.contains('lists')) return resolve(0)
                 const read = open.result.transaction('lists').objectStore('lists').get('games.library')
