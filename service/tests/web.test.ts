@@ -82,6 +82,7 @@ describe('web listener', () => {
   it.each([
     ['/games/123/', 'ENTRY'],
     ['/no-such-page.html', 'ENTRY'],
+    ['/gamers/john.doe', 'ENTRY'],
     ['/sw.js', null],
     ['/_webapp/missing-chunk.js', null],
     ['/favicon.ico', null],

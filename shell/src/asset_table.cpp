@@ -76,7 +76,15 @@ std::optional<std::vector<unsigned char>> decode(std::span<const unsigned char> 
 bool fallsBackToEntryPage(std::string_view path) {
   const std::string_view name = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
   const auto dot = name.rfind('.');
-  return dot == std::string_view::npos || dot + 1 == name.size() || name.substr(dot) == ".html";
+  if (dot == std::string_view::npos || dot + 1 == name.size()) return true;
+  // Only the kinds of file a build holds are files; any other "extension" is part of a route
+  // parameter (a nickname such as "john.doe"), and the router answers it.
+  static constexpr std::array<std::string_view, 26> kFileKinds{
+      "js",  "mjs", "css",  "json", "map",  "webmanifest", "txt", "xml", "svg",  "png",  "jpg", "jpeg", "gif",
+      "webp", "avif", "ico", "woff", "woff2", "ttf",        "otf", "eot", "mp4",  "webm", "wasm", "apk",  "pdf"};
+  std::string ext;
+  for (const char c : name.substr(dot + 1)) ext += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return std::find(kFileKinds.begin(), kFileKinds.end(), ext) == kFileKinds.end();
 }
 
 std::optional<Asset> getAsset(const AssetTable& table, std::string_view path) {

@@ -34,6 +34,8 @@ const CONTENT_TYPES: Record<string, string> = {
   '.mp4': 'video/mp4',
   '.webm': 'video/webm',
   '.wasm': 'application/wasm',
+  '.apk': 'application/vnd.android.package-archive',
+  '.pdf': 'application/pdf',
 }
 
 export function contentTypeOf(file: string): string {
@@ -62,10 +64,13 @@ export function requestPath(rawUrl: string): string | null {
   return decoded.endsWith('/') ? decoded.slice(0, -1) : decoded
 }
 
-/** Addresses of pages, which the client's router answers when no file does. */
+/**
+ * Addresses of pages, which the client's router answers when no file does. Only the kinds of file
+ * a build holds count as files; any other "extension" is part of a route parameter ("john.doe").
+ */
 export function isPageAddress(requestedPath: string): boolean {
-  const ext = path.posix.extname(requestedPath)
-  return ext === '' || ext === '.html'
+  const ext = path.posix.extname(requestedPath).toLowerCase()
+  return ext === '' || ext === '.html' || !(ext in CONTENT_TYPES)
 }
 
 /** The file that answers a request path, always inside root; null when none does. */

@@ -103,6 +103,9 @@ TEST_F(AppProtocol, ResolvesRoutesFilesAndFallbacks) {
       // A missing page is still a page: the router shows its own not-found page.
       {"vantor://localhost/games/missing.html", "/index.html", "text/html"},
       {"vantor://localhost/games/12345.", "/index.html", "text/html"},
+      // A dot in a route parameter is not a file extension.
+      {"vantor://localhost/gamers/john.doe", "/index.html", "text/html"},
+      {"vantor://localhost/.env", "/index.html", "text/html"},
   };
   for (const Case& c : cases) expectServes(c.url, c.key, c.type);
 }
@@ -120,7 +123,7 @@ TEST_F(AppProtocol, MissingFilesAreNotFound) {
       "vantor://localhost/img/howto/ps-privacy-1.jpg",
       "vantor://localhost/index.html%00.js",
       "vantor://localhost/games/12345/cover.webp",
-      "vantor://localhost/.env",
+      "vantor://localhost/_webapp/Chunk.MJS",
   };
   for (const std::string_view url : urls) {
     const Response r = serve(table(), url);
