@@ -197,7 +197,7 @@ describe('LibraryGrid', () => {
     expect(cards(w)).toBe(56)
   }, 60_000)
 
-  it('places measured cards at their entries\' places and, scrolled, reuses the cards that left without moving any', async () => {
+  it('places measured cards at their entries\' places, lists them in the library\'s order and, scrolled, reuses the cards that left', async () => {
     fakeIntersections()
     Object.defineProperty(window, 'innerHeight', { value: 800, configurable: true })
     // 936 px: four columns of 222 px, rows of 366 px, 382 px apart with the gap.
@@ -227,18 +227,20 @@ describe('LibraryGrid', () => {
     await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[35].title))
     expect(shown()[0].style).toContain('width: 222px; height: 366px')
     const before = shown()
-    // Rows 3 to 8 are near the viewport: entries 12 to 35, each where its row and column put it.
-    expect(before.map((c) => c.title).sort()).toEqual(list.slice(12, 36).map((e) => e.title).sort())
+    // Rows 3 to 8 are near the viewport: entries 12 to 35, in the library's order (keyboard focus
+    // follows the document), each where its row and column put it.
+    expect(before.map((c) => c.title)).toEqual(list.slice(12, 36).map((e) => e.title))
     const place = (i: number) => `translate(${(i % 4) * 238}px, ${Math.floor(i / 4) * 382}px)`
     for (const c of before) expect(c.style).toContain(place(list.findIndex((e) => e.title === c.title)))
 
     at(6 * 382)
     await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[36].title))
     const after = shown()
-    // The same elements in the same order; only the four that left show the four that came.
-    expect(after.map((c) => c.el)).toEqual(before.map((c) => c.el))
-    const changed = after.filter((c, i) => c.title !== before[i].title)
-    expect(changed.map((c) => c.title).sort()).toEqual(list.slice(36, 40).map((e) => e.title).sort())
+    // Still in order; the twenty that stayed keep their elements, and the four that came in reuse
+    // the elements of the four that left.
+    expect(after.map((c) => c.title)).toEqual(list.slice(16, 40).map((e) => e.title))
+    expect(after.slice(0, 20).map((c) => c.el)).toEqual(before.slice(4).map((c) => c.el))
+    expect(new Set(after.slice(20).map((c) => c.el))).toEqual(new Set(before.slice(0, 4).map((c) => c.el)))
     w.unmount()
   }, 60_000)
 
