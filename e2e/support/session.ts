@@ -37,3 +37,13 @@ export async function navigate(page: Page, service: RunningService, path: string
   }, path)
   await page.waitForURL(service.webBase + path)
 }
+
+/** Switches the account's theme on the service, as the bar's switch does. */
+export async function setNightmode(service: RunningService, token: string, on: boolean): Promise<void> {
+  const res = await fetch(`${service.apiBase}/api/account/user/`, {
+    method: 'PATCH',
+    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ nightmode: on }),
+  })
+  if (res.status !== 200) throw new Error(`Switching the theme answered ${res.status}`)
+}

@@ -8,7 +8,7 @@ import { routePaths } from '../../client/core/router/routePaths'
 import { animationsDone, axeViolations, type Violation } from '../support/axe.js'
 import { closeBrowser, newPage } from '../support/browser.js'
 import { repoRoot, startService, type RunningService } from '../support/service.js'
-import { startSignedIn } from '../support/session.js'
+import { setNightmode, startSignedIn } from '../support/session.js'
 
 let service: RunningService
 const reports = path.join(repoRoot, 'build', 'accessibility')
@@ -73,19 +73,10 @@ function quietWatcher(page: Page) {
 type Role = 'visitor' | 'player' | 'staff'
 const ACCOUNTS: Record<Exclude<Role, 'visitor'>, string> = { player: 'player', staff: 'moderator' }
 
-async function setNightmode(token: string, on: boolean): Promise<void> {
-  const res = await fetch(`${service.apiBase}/api/account/user/`, {
-    method: 'PATCH',
-    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-    body: JSON.stringify({ nightmode: on }),
-  })
-  expect(res.status).toBe(200)
-}
-
 /** Every route as the role sees it: each distinct page checked once, with where it ended up. */
 async function checkRoutes(role: Role, dark: boolean): Promise<Record<string, Violation[]>> {
   const page = await newPage(undefined, { colorScheme: dark ? 'dark' : 'light' })
-  if (role !== 'visitor') await setNightmode(await startSignedIn(page, service, ACCOUNTS[role]), dark)
+  if (role !== 'visitor') await setNightmode(service, await startSignedIn(page, service, ACCOUNTS[role]), dark)
   const settle = quietWatcher(page)
   const found: Record<string, Violation[]> = {}
   const seen = new Set<string>()

@@ -8,7 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { animationsDone } from '../support/axe.js'
 import { closeBrowser, newPage } from '../support/browser.js'
 import { repoRoot, startService, type RunningService } from '../support/service.js'
-import { startSignedIn } from '../support/session.js'
+import { setNightmode, startSignedIn } from '../support/session.js'
 
 let service: RunningService
 const shots = path.join(repoRoot, 'build', 'screenshots', 'look')
@@ -36,19 +36,10 @@ const box = async (page: Page, selector: string): Promise<Box> => (await page.lo
 const inside = (inner: Box, outer: Box) =>
   inner.x >= outer.x - 0.5 && inner.y >= outer.y - 0.5 && inner.x + inner.width <= outer.x + outer.width + 0.5 && inner.y + inner.height <= outer.y + outer.height + 0.5
 
-async function setNightmode(token: string, on: boolean): Promise<void> {
-  const res = await fetch(`${service.apiBase}/api/account/user/`, {
-    method: 'PATCH',
-    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-    body: JSON.stringify({ nightmode: on }),
-  })
-  expect(res.status).toBe(200)
-}
-
 /** A page of the given size, signed in as the player (with the theme saved on the account) or not. */
 async function open(size: BrowserContextOptions, dark: boolean, signedIn: boolean): Promise<Page> {
   const page = await newPage(undefined, size)
-  if (signedIn) await setNightmode(await startSignedIn(page, service, 'player'), dark)
+  if (signedIn) await setNightmode(service, await startSignedIn(page, service, 'player'), dark)
   return page
 }
 
