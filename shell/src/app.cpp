@@ -286,6 +286,12 @@ void createMainWindow(App& app) {
 }
 
 void run() {
+  // The web process inherits this environment. The client is a small interface whose start-up is
+  // no faster with the script compilers, which cost the web process about 12 MB of code and
+  // compiled output; the interpreter alone serves it. Set before any thread exists (setenv is not
+  // thread-safe), and an explicit setting in the environment wins.
+  g_setenv("JSC_useJIT", "0", FALSE);
+
   // Steps 1-3: the facilities and callbacks are fixed above; step 4 builds the context.
   Result<AppContext> context = createContextOnStartupThread();
   if (!context) stop("The application context failed during creation: " + context.error());
