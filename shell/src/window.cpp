@@ -119,6 +119,11 @@ void Window::build() {
   auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
   // Without a GPU the accelerated path costs about 75 MB in the web process and gains nothing.
   webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // The client is one page application: a page kept for going back to another document is never
+  // used, and it draws nothing with WebGL and plays no generated sound.
+  webkit_settings_set_enable_page_cache(settings.get(), FALSE);
+  webkit_settings_set_enable_webaudio(settings.get(), FALSE);
+  webkit_settings_set_enable_webgl(settings.get(), FALSE);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
                                        settings.get(), "is-controlled-by-automation",
