@@ -286,11 +286,14 @@ void createMainWindow(App& app) {
 }
 
 void run() {
-  // The web process inherits this environment. The client is a small interface whose start-up is
-  // no faster with the script compilers, which cost the web process about 12 MB of code and
-  // compiled output; the interpreter alone serves it. Set before any thread exists (setenv is not
-  // thread-safe), and an explicit setting in the environment wins.
-  g_setenv("JSC_useJIT", "0", FALSE);
+  // The web process inherits this environment. The optimising script compilers cost the web
+  // process about 7 MB of code and compiled output and gain the client nothing measurable: its
+  // hot paths (sorting and filtering a 10,000-game library) ran as fast on the first compiler
+  // alone, while the interpreter alone took up to twice as long. Set before any thread exists
+  // (setenv is not thread-safe); an explicit setting in the environment wins.
+  g_setenv("JSC_useDFGJIT", "0", FALSE);
+  g_setenv("JSC_useFTLJIT", "0", FALSE);
+  g_setenv("JSC_useRegExpJIT", "0", FALSE);
 
   // Steps 1-3: the facilities and callbacks are fixed above; step 4 builds the context.
   Result<AppContext> context = createContextOnStartupThread();
