@@ -8,6 +8,7 @@
 // answers only a list saved under the stamp asked for, whole, so a half-written or another user's
 // list is never taken for the one wanted.
 import { createStore, del, delMany, get, keys, set, type UseStore } from 'idb-keyval'
+import { createLatest, type Latest, type LatestTicket } from '../async/latest'
 import { nextTask, whenIdle } from './idle'
 
 const DB_NAME = 'vantor-cache'
@@ -36,13 +37,12 @@ const pieceKey = (key: string, index: number) => `${key}:${index}`
 const isPieceOf = (key: string, stored: IDBValidKey) => typeof stored === 'string' && stored.startsWith(`${key}:`)
 
 // A save or removal started later wins over one still under way for the same key.
-const generations = new Map<string, number>()
-function nextGeneration(key: string): number {
-  const generation = (generations.get(key) ?? 0) + 1
-  generations.set(key, generation)
-  return generation
+const latestByKey = new Map<string, Latest>()
+function startWork(key: string): LatestTicket {
+  let latest = latestByKey.get(key)
+  if (!latest) latestByKey.set(key, (latest = createLatest()))
+  return latest.start()
 }
-const isCurrent = (key: string, generation: number) => generations.get(key) === generation
 
 // A cache that cannot be written (quota, a browser without IndexedDB) is reported once per key
 // and page load, not on every save.
@@ -64,21 +64,21 @@ export interface SaveListOptions {
  * once in the log) or a later save or removal of the key took over.
  */
 export async function saveList<T>(key: string, items: readonly T[], stamp: string, options: SaveListOptions = {}): Promise<boolean> {
-  const generation = nextGeneration(key)
+  const work = startWork(key)
   const size = Math.max(1, options.pieceSize ?? DEFAULT_PIECE_SIZE)
   const pieces = Math.ceil(items.length / size)
   try {
     for (let index = 0; index < pieces; index++) {
       await whenIdle()
-      if (!isCurrent(key, generation)) return false
+      if (!work.isCurrent()) return false
       await set(pieceKey(key, index), { stamp, items: items.slice(index * size, (index + 1) * size) } satisfies Piece<T>, db())
     }
-    if (!isCurrent(key, generation)) return false
+    if (!work.isCurrent()) return false
     // Checked and queued in one go: a removal asked for after this point runs after this write.
     await set(key, { stamp, pieces, count: items.length } satisfies Manifest, db())
     // Pieces left over from a longer list saved before.
     const stale = (await keys(db())).filter((k) => isPieceOf(key, k) && Number(String(k).slice(key.length + 1)) >= pieces)
-    if (stale.length && isCurrent(key, generation)) await delMany(stale, db())
+    if (stale.length && work.isCurrent()) await delMany(stale, db())
     return true
   } catch (error) {
     reportOnce('save', key, error)
@@ -108,12 +108,12 @@ export async function loadList<T>(key: string, stamp: string): Promise<T[] | nul
 
 /** Forgets the list saved under `key` and stops a save of it still under way. */
 export async function removeList(key: string): Promise<void> {
-  const generation = nextGeneration(key)
+  const work = startWork(key)
   try {
     await del(key, db())
     const pieces = (await keys(db())).filter((k) => isPieceOf(key, k))
     // A save begun since then owns the pieces now; without its manifest nothing reads the rest.
-    if (pieces.length && isCurrent(key, generation)) await delMany(pieces, db())
+    if (pieces.length && work.isCurrent()) await delMany(pieces, db())
   } catch {
     // Nothing can be read back from a database that cannot be opened either.
   }
