@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "../bare_window.h"
+
 namespace {
 
 std::string clientDir;
@@ -84,18 +86,10 @@ int main(int argc, char** argv) {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, "vantor");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "vantor");
-  // The same policy as the shell, so the comparison is of the shells, not of the GPU paths.
-  WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  GtkWidget* view = webkit_web_view_new_with_settings(settings);
-  g_object_unref(settings);
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
-  gtk_container_add(GTK_CONTAINER(window), view);
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "vantor://localhost/");
-  gtk_widget_show_all(window);
+  const BareWindow bare = makeBareWindow();
+  g_signal_connect(bare.view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
+  webkit_web_view_load_uri(bare.view, "vantor://localhost/");
+  gtk_widget_show_all(bare.window);
   gtk_main();
   return 0;
 }
