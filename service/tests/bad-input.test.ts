@@ -1,69 +1,23 @@
 // Bad input over every route family: whatever the shape of the mistake, the answer is a 4xx
 // with a `detail`, never a 500, and nothing is written.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { families } from './bad-input/families.js'
+import type { BadInputContext, BodyRoute } from './bad-input/family.js'
 import { signIn, startTestService, type TestService } from './support/service.js'
 
 let svc: TestService
 let token: string
-let ticketId: number
+let ctx: BadInputContext
 
 beforeAll(async () => {
   svc = await startTestService()
   token = await signIn(svc.base, 'player')
-  ticketId = (svc.app.db.prepare("SELECT id FROM tickets WHERE status != 'closed' AND user_id = 1 LIMIT 1").get() as { id: number }).id
+  const { id } = svc.app.db.prepare("SELECT id FROM users WHERE nickname = 'player'").get() as { id: number }
+  ctx = { db: svc.app.db, userId: id }
 })
 afterAll(() => svc.stop())
 
-interface BodyRoute {
-  method: string
-  path: () => string
-  /** A field and a value of the wrong type for it. */
-  wrongType: Record<string, unknown>
-  /** A body missing a required field (empty when nothing is required). */
-  missing?: Record<string, unknown>
-  /** A body with one field over its length limit. */
-  tooLong?: Record<string, unknown>
-}
-
-const long = 'x'.repeat(5001)
-const bodyRoutes: BodyRoute[] = [
-  { method: 'PATCH', path: () => '/api/account/user/', wrongType: { nightmode: 'yes' } },
-  {
-    method: 'POST',
-    path: () => '/api/auth/sso/callback/',
-    wrongType: { code: 12, state: 'a' },
-    missing: { code: 'a' },
-    tooLong: { code: 'c'.repeat(513), state: 'a' },
-  },
-  {
-    method: 'POST',
-    path: () => '/api/support/tickets/',
-    wrongType: { category: 'bug', subject: ['s'], message: 'm', project: 'p' },
-    missing: { category: 'bug', subject: 's', message: 'm' },
-    tooLong: { category: 'bug', subject: 's', message: long, project: 'p' },
-  },
-  {
-    method: 'POST',
-    path: () => `/api/support/tickets/${ticketId}/messages/`,
-    wrongType: { content: { text: 'x' } },
-    missing: {},
-    tooLong: { content: long },
-  },
-  {
-    method: 'POST',
-    path: () => '/api/notifications/devices/register/',
-    wrongType: { provider: 'fcm', token: 5 },
-    missing: { provider: 'fcm' },
-    tooLong: { provider: 'fcm', token: 't', device_label: 'l'.repeat(129) },
-  },
-  {
-    method: 'POST',
-    path: () => '/api/notifications/devices/unregister/',
-    wrongType: { provider: true, token: 't' },
-    missing: { token: 't' },
-    tooLong: { provider: 'p'.repeat(33), token: 't' },
-  },
-]
+const bodyRoutes: BodyRoute[] = families.flatMap((f) => f.bodyRoutes ?? [])
 
 type Case = [string, BodyRoute, { type: string; body: string | Buffer; status: number }]
 
@@ -96,7 +50,7 @@ async function send(method: string, path: string, type: string | undefined, body
 describe('bad bodies on every route that reads one', () => {
   it.each(cases)('%s to %s', async (_name, route, { type, body, status }) => {
     const before = writes()
-    const res = await send(route.method, route.path(), type, body)
+    const res = await send(route.method, route.path(ctx), type, body)
     expect(res.status).toBe(status)
     expect(res.body.detail).toEqual(expect.any(String))
     expect(writes()).toBe(before)
@@ -104,24 +58,9 @@ describe('bad bodies on every route that reads one', () => {
 })
 
 describe('bad queries and paths on every route family', () => {
-  it.each([
-    ['GET', '/api/auth/sso/login/?ref=' + 'r'.repeat(101), 400],
-    ['GET', '/api/auth/sso/login/?ref=a&ref=b', 400],
-    ['GET', '/api/groups-game-search?query=' + 'q'.repeat(101), 400],
-    ['GET', '/api/game/search/?query=ab&query=cd', 400],
-    ['GET', '/api/game/public/abc', 404],
-    ['GET', '/api/game/public/99999999999999999999', 404],
-    ['GET', '/api/game/account/user-game/-1/', 404],
-    ['GET', '/api/support/tickets/?per_page=-5', 400],
-    ['GET', '/api/support/tickets/?page=1.5', 400],
-    ['GET', '/api/support/tickets/abc/', 404],
-    ['GET', '/api/notifications/inbox/?page_size=ten', 400],
-    ['POST', '/api/notifications/inbox/abc/read/', 404],
-    ['GET', '/media/covers/abc.svg', 404],
-    ['GET', '/%E0%A4%A', 400],
-  ])('%s %s answers %i', async (method, path, status) => {
+  it.each(families.flatMap((f) => f.addresses ?? []))('%s %s answers %i', async (method, path, status) => {
     const before = writes()
-    const res = await send(method, path, undefined)
+    const res = await send(method, typeof path === 'string' ? path : path(ctx), undefined)
     expect(res.status).toBe(status)
     expect(res.body.detail).toEqual(expect.any(String))
     expect(writes()).toBe(before)

@@ -1,0 +1,5 @@
+// Every route family of the service. A new family adds its file beside this one and a line here.
+import { core } from './core.js'
+import type { RouteFamily } from './family.js'
+
+export const families: readonly RouteFamily[] = [core]
