@@ -1,6 +1,6 @@
 // The whole storage of the service. Times are ISO texts in UTC unless a column says milliseconds.
 // Bumping SCHEMA_VERSION makes the next start rebuild the data folder from the seed.
-export const SCHEMA_VERSION = 2
+export const SCHEMA_VERSION = 3
 
 export const SCHEMA = `
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -264,6 +264,20 @@ CREATE TABLE ticket_messages (
   created_at TEXT NOT NULL
 );
 CREATE INDEX ticket_messages_ticket ON ticket_messages(ticket_id, id);
+
+-- Wait lists of the sister projects shown on the landing page: a signed-in visitor by user, an
+-- anonymous one by the cookie id the service gave them.
+CREATE TABLE ecosystem_waits (
+  id INTEGER PRIMARY KEY,
+  project_slug TEXT NOT NULL,
+  user_id INTEGER REFERENCES users(id) ON DELETE CASCADE,
+  cookie_id TEXT,
+  created_at TEXT NOT NULL,
+  CHECK ((user_id IS NULL) != (cookie_id IS NULL)),
+  UNIQUE (project_slug, user_id),
+  UNIQUE (project_slug, cookie_id)
+);
+CREATE INDEX ecosystem_waits_time ON ecosystem_waits(created_at DESC);
 `
 
 /**
