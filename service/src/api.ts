@@ -22,6 +22,7 @@ import { mediaRoutes } from './media/routes.js'
 import { notificationRoutes } from './notifications/routes.js'
 import { socketRoutes, SOCKET_MAX_PAYLOAD } from './sockets/routes.js'
 import { supportRoutes } from './support/routes.js'
+import { waitlistRoutes } from './waitlist/routes.js'
 
 declare module 'fastify' {
   interface FastifyRequest {
@@ -71,7 +72,7 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
   })
 
   await api.register(websocket, { options: { maxPayload: SOCKET_MAX_PAYLOAD } })
-  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, supportRoutes, notificationRoutes, chatRoutes, mediaRoutes, socketRoutes]) {
+  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, supportRoutes, notificationRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes]) {
     await api.register(routes, { app })
   }
   return api

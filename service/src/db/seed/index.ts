@@ -3,6 +3,8 @@
 import type { Database } from 'better-sqlite3'
 import { seedCatalogue } from './catalogue.js'
 import { seedPeople } from './people.js'
+import { seedProgress } from './progress.js'
+import { seedWaits } from './waits.js'
 
 export const DEFAULT_GAME_COUNT = 12_000
 
@@ -14,5 +16,7 @@ export interface SeedOptions {
 
 export function seedDatabase(db: Database, opts: SeedOptions): void {
   const catalogue = seedCatalogue(db, opts.seed, opts.nowMs, opts.gameCount ?? DEFAULT_GAME_COUNT)
-  seedPeople(db, opts.seed, opts.nowMs, catalogue)
+  const people = seedPeople(db, opts.seed, opts.nowMs, catalogue)
+  seedWaits(db, opts.seed, opts.nowMs, people.userIds)
+  seedProgress(db, opts.seed, opts.nowMs)
 }
