@@ -9,6 +9,7 @@ import type { App } from './app.js'
 import { signInPageRoutes, ssoRoutes } from './auth/sso.js'
 import type { AuthUser } from './auth/tokens.js'
 import { chatRoutes } from './chat/routes.js'
+import { friendsRoutes } from './friends/routes.js'
 import { gameRoutes } from './game/routes.js'
 import { trackMethods } from './http/allowed-methods.js'
 import { answerPreflight, applyCors } from './http/cors.js'
@@ -72,7 +73,7 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
   })
 
   await api.register(websocket, { options: { maxPayload: SOCKET_MAX_PAYLOAD } })
-  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, supportRoutes, notificationRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes]) {
+  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes]) {
     await api.register(routes, { app })
   }
   return api

@@ -1,4 +1,4 @@
-// The social root: the friend requests and conversation list that the navigation bar counts.
+// The social root's conversations (friends and their requests are in friends/routes.ts).
 // Every call here needs a signed-in user (checked before routing, 403 otherwise).
 import type { Database } from 'better-sqlite3'
 import type { RoutePlugin } from '../app.js'
@@ -8,15 +8,6 @@ interface PersonRow {
   nickname: string
   avatar: string
   vantor_level: number
-}
-
-interface RequestRow {
-  id: number
-  from_user: number
-  to_user: number
-  message: string
-  created_at: string
-  updated_at: string
 }
 
 interface ThreadRow {
@@ -38,8 +29,6 @@ interface MessageRow {
 /** The social root's storage, its statements prepared once. */
 class ChatRepository {
   readonly person
-  readonly requestsTo
-  readonly requestsFrom
   readonly threads
   readonly members
   readonly last
@@ -47,8 +36,6 @@ class ChatRepository {
 
   constructor(db: Database) {
     this.person = db.prepare('SELECT id, nickname, avatar, vantor_level FROM users WHERE id = ?')
-    this.requestsTo = db.prepare('SELECT * FROM friend_requests WHERE to_user = ? ORDER BY created_at DESC, id DESC')
-    this.requestsFrom = db.prepare('SELECT * FROM friend_requests WHERE from_user = ? ORDER BY created_at DESC, id DESC')
     this.threads = db.prepare(
       `SELECT t.id, t.thread_type, t.name, t.updated_at, p.last_read_message_id
        FROM threads t JOIN thread_participants p ON p.thread_id = t.id AND p.user_id = ?`,
@@ -74,41 +61,8 @@ class ChatRepository {
   }
 }
 
-/** A request with both sides spelled out in every form the client reads. */
-function requestRecord(r: RequestRow, person: (id: number) => PersonRow, otherSide: 'from' | 'to') {
-  const from = person(r.from_user)
-  const to = person(r.to_user)
-  const info = (p: PersonRow) => ({ avatar_url: p.avatar, nickname: p.nickname, vantor_level: p.vantor_level })
-  return {
-    id: r.id,
-    from_user: r.from_user,
-    to_user: r.to_user,
-    from_user_info: info(from),
-    to_user_info: info(to),
-    from_user_avatar: from.avatar,
-    from_user_nickname: from.nickname,
-    from_user_vantor_level: from.vantor_level,
-    to_user_avatar: to.avatar,
-    to_user_nickname: to.nickname,
-    to_user_vantor_level: to.vantor_level,
-    vantor_level: (otherSide === 'from' ? from : to).vantor_level,
-    message: r.message,
-    created_at: r.created_at,
-    updated_at: r.updated_at,
-  }
-}
-
 export const chatRoutes: RoutePlugin = async (api, { app }) => {
   const chat = new ChatRepository(app.db)
-
-  api.get('/api/chat/friends/requests/', async (request) => {
-    const me = request.user!.id
-    const person = chat.people()
-    return {
-      incoming: (chat.requestsTo.all(me) as RequestRow[]).map((r) => requestRecord(r, person, 'from')),
-      outgoing: (chat.requestsFrom.all(me) as RequestRow[]).map((r) => requestRecord(r, person, 'to')),
-    }
-  })
 
   api.get('/api/chat/threads/', async (request) => {
     const me = request.user!.id
