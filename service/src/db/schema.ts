@@ -338,4 +338,20 @@ CREATE TRIGGER library_game_title AFTER UPDATE OF title ON games BEGIN
   INSERT INTO library_versions SELECT user_id, 1 FROM user_games WHERE game_id = new.id
     ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
 END;
+
+-- Chat: pictures uploaded into a conversation. The file lives on disk under the data folder by its
+-- random name; a row without a message is a draft that the sender has not sent yet.
+CREATE TABLE chat_media (
+  id INTEGER PRIMARY KEY,
+  owner_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  thread_id INTEGER NOT NULL REFERENCES threads(id) ON DELETE CASCADE,
+  message_id INTEGER REFERENCES messages(id) ON DELETE SET NULL,
+  media_type TEXT NOT NULL,
+  original_name TEXT NOT NULL DEFAULT '',
+  mime_type TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  file_name TEXT NOT NULL UNIQUE,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX chat_media_message ON chat_media(message_id);
 `

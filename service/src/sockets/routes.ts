@@ -5,6 +5,8 @@
 import type { WebSocket } from 'ws'
 import type { RoutePlugin } from '../app.js'
 import { userForToken } from '../auth/tokens.js'
+import { handleChatFrame } from '../chat/frames.js'
+import { chatHubOf } from '../chat/hub.js'
 import { object } from '../http/schemas.js'
 import type { SocketRegistry } from './registry.js'
 
@@ -33,7 +35,9 @@ export const socketRoutes: RoutePlugin = async (api, { app }) => {
     for (const socket of open) socket.close(1001, 'server stopping')
   })
 
-  const endpoint = (path: string, registry: SocketRegistry) =>
+  /** What a socket does with a client's text frame; the notification channel reads none. */
+  type FrameHandler = (userId: number, text: string) => void
+  const endpoint = (path: string, registry: SocketRegistry, onFrame: FrameHandler | null) =>
     api.get<{ Querystring: { token?: string } }>(
       path,
       { websocket: true, schema: { querystring: object({ token: { type: 'string' } }) } },
@@ -48,12 +52,15 @@ export const socketRoutes: RoutePlugin = async (api, { app }) => {
         alive.add(socket)
         socket.on('pong', () => alive.add(socket))
         socket.on('close', () => open.delete(socket))
-        // Frames from clients are not part of this channel yet; they are read and dropped.
-        socket.on('message', () => {})
+        const userId = user.id
+        socket.on('message', (data, isBinary) => {
+          if (onFrame && !isBinary) onFrame(userId, data.toString())
+        })
         registry.add(user.id, socket)
       },
     )
 
-  endpoint('/ws/notifications/', app.notifications.sockets)
-  endpoint('/ws/chat/', app.chatSockets)
+  const chat = chatHubOf(app)
+  endpoint('/ws/notifications/', app.notifications.sockets, null)
+  endpoint('/ws/chat/', app.chatSockets, (userId, text) => handleChatFrame(chat, userId, text))
 }

@@ -1,0 +1,48 @@
+// Frames a client sends on the chat socket. Anything malformed is dropped without an answer:
+// the socket stays open, and a refused message is not echoed, so the client keeps it unconfirmed.
+import type { ChatHub } from './hub.js'
+
+const isId = (v: unknown): v is number => typeof v === 'number' && Number.isSafeInteger(v) && v > 0
+
+function idOf(v: unknown): number | null {
+  if (isId(v)) return v
+  if (typeof v === 'string' && /^\d{1,15}$/.test(v)) return isId(Number(v)) ? Number(v) : null
+  return null
+}
+
+export function handleChatFrame(hub: ChatHub, userId: number, text: string): void {
+  let frame: Record<string, unknown>
+  try {
+    const parsed: unknown = JSON.parse(text)
+    if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed)) return
+    frame = parsed as Record<string, unknown>
+  } catch {
+    return
+  }
+  try {
+    switch (frame.type) {
+      case 'chat_message': {
+        const threadId = idOf(frame.thread_id)
+        const content = frame.content ?? ''
+        const attachments = frame.attachments ?? []
+        if (threadId === null || typeof content !== 'string' || !Array.isArray(attachments)) return
+        const ids = attachments.map(idOf)
+        if (ids.some((id) => id === null)) return
+        hub.send(userId, { threadId, content, attachmentIds: ids as number[] })
+        return
+      }
+      case 'typing': {
+        const threadId = idOf(frame.thread_id)
+        if (threadId !== null && typeof frame.is_typing === 'boolean') hub.typing(userId, threadId, frame.is_typing)
+        return
+      }
+      case 'mark_read': {
+        const messageId = idOf(frame.message_id)
+        if (messageId !== null) hub.markRead(userId, messageId)
+        return
+      }
+    }
+  } catch {
+    // A refusal (blocked, unknown thread, empty message) has no answer on this channel.
+  }
+}
