@@ -5,6 +5,7 @@ import websocket from '@fastify/websocket'
 import type { FastifyInstance } from 'fastify'
 import { accessFor, authenticate } from './access.js'
 import { accountRoutes } from './account/routes.js'
+import { adminRoutes } from './admin/routes.js'
 import type { App } from './app.js'
 import { signInPageRoutes, ssoRoutes } from './auth/sso.js'
 import type { AuthUser } from './auth/tokens.js'
@@ -73,7 +74,7 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
   })
 
   await api.register(websocket, { options: { maxPayload: SOCKET_MAX_PAYLOAD } })
-  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes]) {
+  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes, adminRoutes]) {
     await api.register(routes, { app })
   }
   return api

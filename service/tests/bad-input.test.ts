@@ -6,20 +6,22 @@ import type { BadInputContext, BodyRoute } from './bad-input/family.js'
 import { signIn, startTestService, type TestService } from './support/service.js'
 
 let svc: TestService
-let token: string
+let tokens: Record<'player' | 'staff', string>
 let ctx: BadInputContext
 
 beforeAll(async () => {
   svc = await startTestService()
-  token = await signIn(svc.base, 'player')
+  tokens = { player: await signIn(svc.base, 'player'), staff: await signIn(svc.base, 'staff') }
   const { id } = svc.app.db.prepare("SELECT id FROM users WHERE nickname = 'player'").get() as { id: number }
   ctx = { db: svc.app.db, userId: id }
 })
 afterAll(() => svc.stop())
 
-const bodyRoutes: BodyRoute[] = families.flatMap((f) => f.bodyRoutes ?? [])
+type Account = keyof typeof tokens
+type AccountRoute = BodyRoute & { account: Account }
+const bodyRoutes: AccountRoute[] = families.flatMap((f) => (f.bodyRoutes ?? []).map((r) => ({ ...r, account: f.account ?? 'player' })))
 
-type Case = [string, BodyRoute, { type: string; body: string | Buffer; status: number }]
+type Case = [string, AccountRoute, { type: string; body: string | Buffer; status: number }]
 
 const cases: Case[] = bodyRoutes.flatMap((r) => {
   const json = (value: unknown) => ({ type: 'application/json', body: JSON.stringify(value), status: 400 })
@@ -39,8 +41,8 @@ const cases: Case[] = bodyRoutes.flatMap((r) => {
 /** Rows this connection changed so far: any write at all moves it. */
 const writes = () => (svc.app.db.prepare('SELECT total_changes() AS n').get() as { n: number }).n
 
-async function send(method: string, path: string, type: string | undefined, body?: string | Buffer) {
-  const headers: Record<string, string> = { Authorization: `Bearer ${token}` }
+async function send(method: string, path: string, type: string | undefined, body?: string | Buffer, account: Account = 'player') {
+  const headers: Record<string, string> = { Authorization: `Bearer ${tokens[account]}` }
   if (type) headers['Content-Type'] = type
   const res = await fetch(svc.base + path, { method, headers, body: typeof body === 'string' || body === undefined ? body : new Uint8Array(body) })
   const text = await res.text()
@@ -50,7 +52,7 @@ async function send(method: string, path: string, type: string | undefined, body
 describe('bad bodies on every route that reads one', () => {
   it.each(cases)('%s to %s', async (_name, route, { type, body, status }) => {
     const before = writes()
-    const res = await send(route.method, route.path(ctx), type, body)
+    const res = await send(route.method, route.path(ctx), type, body, route.account)
     expect(res.status).toBe(status)
     expect(res.body.detail).toEqual(expect.any(String))
     expect(writes()).toBe(before)
@@ -58,9 +60,10 @@ describe('bad bodies on every route that reads one', () => {
 })
 
 describe('bad queries and paths on every route family', () => {
-  it.each(families.flatMap((f) => f.addresses ?? []))('%s %s answers %i', async (method, path, status) => {
+  const addresses = families.flatMap((f) => (f.addresses ?? []).map(([method, path, status]) => [method, path, status, f.account ?? 'player'] as const))
+  it.each(addresses)('%s %s answers %i', async (method, path, status, account) => {
     const before = writes()
-    const res = await send(method, typeof path === 'string' ? path : path(ctx), undefined)
+    const res = await send(method, typeof path === 'string' ? path : path(ctx), undefined, undefined, account)
     expect(res.status).toBe(status)
     expect(res.body.detail).toEqual(expect.any(String))
     expect(writes()).toBe(before)

@@ -278,6 +278,52 @@ CREATE TABLE ecosystem_waits (
   UNIQUE (project_slug, cookie_id)
 );
 CREATE INDEX ecosystem_waits_time ON ecosystem_waits(created_at DESC);
+
+-- Staff's reference data and game review. Taxonomy terms of every kind in one table (the kind is
+-- the admin list's path); search_key is the titles folded to lower case for "contains" searches,
+-- since SQLite folds only Latin letters itself.
+CREATE TABLE taxonomy_terms (
+  id INTEGER PRIMARY KEY,
+  kind TEXT NOT NULL,
+  title_rus TEXT,
+  title_en TEXT NOT NULL,
+  parent_id INTEGER REFERENCES taxonomy_terms(id) ON DELETE SET NULL,
+  image TEXT,
+  is_community INTEGER NOT NULL DEFAULT 0,
+  is_confirmed INTEGER NOT NULL DEFAULT 1,
+  search_key TEXT NOT NULL
+);
+CREATE INDEX taxonomy_terms_kind ON taxonomy_terms(kind, id);
+CREATE TABLE taxonomy_games (
+  term_id INTEGER NOT NULL REFERENCES taxonomy_terms(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+  PRIMARY KEY (term_id, game_id)
+) WITHOUT ROWID;
+CREATE INDEX taxonomy_games_game ON taxonomy_games(game_id);
+
+-- Where a game stands in staff review. The outside sources' results are JSON objects as the
+-- nightly scrapes leave them (null: never scraped).
+CREATE TABLE game_reviews (
+  game_id INTEGER PRIMARY KEY REFERENCES games(id) ON DELETE CASCADE,
+  confirmed INTEGER NOT NULL DEFAULT 0,
+  passed INTEGER NOT NULL DEFAULT 0,
+  playthrough_description TEXT NOT NULL DEFAULT '',
+  stratege TEXT,
+  trueachievements TEXT,
+  psnprofiles TEXT,
+  hltb TEXT
+);
+
+-- One achievement across platforms: its records on each store entry share a combined id (the
+-- smallest record id among them), and staff may give it the progress needed. Made for a game the
+-- first time staff open its achievements.
+CREATE TABLE achievement_links (
+  achievement_id INTEGER PRIMARY KEY REFERENCES achievements(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+  combined_id INTEGER NOT NULL,
+  progress_max INTEGER
+);
+CREATE INDEX achievement_links_game ON achievement_links(game_id, combined_id);
 `
 
 /**

@@ -1,8 +1,9 @@
 // Every route family of the service. A new family adds its file beside this one and a line here.
+import { admin } from './admin.js'
 import { chat } from './chat.js'
 import { core } from './core.js'
 import type { RouteFamily } from './family.js'
 import { friends } from './friends.js'
 import { waitlist } from './waitlist.js'
 
-export const families: readonly RouteFamily[] = [core, waitlist, friends, chat]
+export const families: readonly RouteFamily[] = [core, admin, waitlist, friends, chat]

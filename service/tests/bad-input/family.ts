@@ -24,6 +24,8 @@ export type BadAddress = [method: string, path: string | ((ctx: BadInputContext)
 
 export interface RouteFamily {
   name: string
+  /** The demo account the family's calls are made as (staff-only roots need "staff"). */
+  account?: 'player' | 'staff'
   bodyRoutes?: BodyRoute[]
   addresses?: BadAddress[]
 }

@@ -1,6 +1,7 @@
 // Fills an empty database with the demo data of one seed number. Same number, same content;
 // only time stamps follow the moment of seeding, so the demo always looks recent.
 import type { Database } from 'better-sqlite3'
+import { seedAdmin } from '../../admin/seed.js'
 import { seedCatalogue } from './catalogue.js'
 import { seedPeople } from './people.js'
 import { seedProgress } from './progress.js'
@@ -19,4 +20,5 @@ export function seedDatabase(db: Database, opts: SeedOptions): void {
   const people = seedPeople(db, opts.seed, opts.nowMs, catalogue)
   seedWaits(db, opts.seed, opts.nowMs, people.userIds)
   seedProgress(db, opts.seed, opts.nowMs)
+  seedAdmin(db, opts.seed)
 }

@@ -1,0 +1,9 @@
+// The admin root's route families, registered together.
+import type { RoutePlugin } from '../app.js'
+import { adminGameRoutes } from './games-routes.js'
+import { adminReferenceRoutes } from './reference-routes.js'
+
+export const adminRoutes: RoutePlugin = async (api, opts) => {
+  await api.register(adminReferenceRoutes, opts)
+  await api.register(adminGameRoutes, opts)
+}
