@@ -5,6 +5,7 @@ import websocket from '@fastify/websocket'
 import type { FastifyInstance } from 'fastify'
 import { accessFor, authenticate } from './access.js'
 import { accountRoutes } from './account/routes.js'
+import { achievementRoutes } from './achievements/routes.js'
 import { adminRoutes } from './admin/routes.js'
 import type { App } from './app.js'
 import { signInPageRoutes, ssoRoutes } from './auth/sso.js'
@@ -22,6 +23,7 @@ import { parseJsonBody } from './http/request-text.js'
 import type { Logger } from './log.js'
 import { mediaRoutes } from './media/routes.js'
 import { notificationRoutes } from './notifications/routes.js'
+import { progressRoutes } from './progress/routes.js'
 import { socketRoutes, SOCKET_MAX_PAYLOAD } from './sockets/routes.js'
 import { supportRoutes } from './support/routes.js'
 import { waitlistRoutes } from './waitlist/routes.js'
@@ -74,7 +76,7 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
   })
 
   await api.register(websocket, { options: { maxPayload: SOCKET_MAX_PAYLOAD } })
-  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes, adminRoutes]) {
+  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, progressRoutes, achievementRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes, adminRoutes]) {
     await api.register(routes, { app })
   }
   return api

@@ -74,7 +74,8 @@ describe('demo data seed', () => {
                 FROM users u WHERE nickname IN ('player', 'moderator', 'collector')`)
       .all() as Record<string, number | string>[]
     const by = Object.fromEntries(users.map((u) => [u.nickname, u]))
-    expect(by.player).toMatchObject({ is_staff: 0, games: 150, notifications: 25, tickets: 3 })
+    // 150 random games and the long game of the achievement list.
+    expect(by.player).toMatchObject({ is_staff: 0, games: 151, notifications: 25, tickets: 3 })
     expect(by.player.friends).toBeGreaterThanOrEqual(5)
     expect(by.player.threads).toBe(3)
     expect(by.moderator.is_staff).toBe(1)

@@ -279,6 +279,60 @@ CREATE TABLE ecosystem_waits (
 );
 CREATE INDEX ecosystem_waits_time ON ecosystem_waits(created_at DESC);
 
+-- Progress and achievements: the texts of a player's settings for a game (the plans and flags are
+-- columns of user_games, which the library serves), the play history, private notes, and the
+-- discussion of achievements with votes on what kind of comment each one is.
+CREATE TABLE game_detail_texts (
+  user_game_id INTEGER PRIMARY KEY REFERENCES user_games(id) ON DELETE CASCADE,
+  game_not_finish_reason TEXT NOT NULL DEFAULT '',
+  rating_description TEXT NOT NULL DEFAULT '',
+  rating_pohavala INTEGER NOT NULL DEFAULT 0,
+  rating_pohavala_description TEXT NOT NULL DEFAULT '',
+  game_return_description TEXT NOT NULL DEFAULT '',
+  game_not_platinum_reason TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE game_history (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+  status INTEGER NOT NULL,
+  total_hours REAL,
+  last_played TEXT
+);
+CREATE INDEX game_history_owner ON game_history(user_id, game_id);
+CREATE TABLE game_notes (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+  title TEXT,
+  notes TEXT NOT NULL,
+  note_type TEXT NOT NULL,
+  hours REAL,
+  status INTEGER,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX game_notes_owner ON game_notes(user_id, game_id);
+-- A reply has a parent; replies are one level deep.
+CREATE TABLE achievement_comments (
+  id INTEGER PRIMARY KEY,
+  achievement_id INTEGER NOT NULL REFERENCES achievements(id) ON DELETE CASCADE,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  parent_id INTEGER REFERENCES achievement_comments(id) ON DELETE CASCADE,
+  content TEXT NOT NULL,
+  link_url TEXT,
+  link_title TEXT,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX achievement_comments_thread ON achievement_comments(achievement_id, parent_id);
+CREATE INDEX achievement_comments_parent ON achievement_comments(parent_id);
+CREATE TABLE comment_type_votes (
+  comment_id INTEGER NOT NULL REFERENCES achievement_comments(id) ON DELETE CASCADE,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  comment_type TEXT NOT NULL,
+  vote_choice TEXT NOT NULL,
+  PRIMARY KEY (comment_id, user_id, comment_type)
+) WITHOUT ROWID;
+
 -- Staff's reference data and game review. Taxonomy terms of every kind in one table (the kind is
 -- the admin list's path); search_key is the titles folded to lower case for "contains" searches,
 -- since SQLite folds only Latin letters itself.

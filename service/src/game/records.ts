@@ -79,6 +79,9 @@ interface AchievementRow {
 
 const EMPTY_COMMENT_SUMMARY = { total: 0, types: { advice: 0, question: 0, useful_link: 0 }, has_comments: false }
 
+/** The discussion's counts per achievement, from the route family that keeps the comments. */
+export type CommentSummaries = Map<number, typeof EMPTY_COMMENT_SUMMARY>
+
 /** The catalogue's statements are prepared on first use and kept with the connection. */
 export class CatalogueRepository {
   constructor(private readonly db: Database) {}
@@ -159,7 +162,7 @@ export class CatalogueRepository {
 
 
 
-  gameAchievements(gameId: number, userId: number | null) {
+  gameAchievements(gameId: number, userId: number | null, summaries: CommentSummaries = new Map()) {
     const g = this.gameRow(gameId)
     if (!g) return null
     const vs = this.variants(gameId)
@@ -171,7 +174,7 @@ export class CatalogueRepository {
 
     const unlocked = new Map<number, string>()
     const owned = new Set<number>()
-    let configs: { game_platinum: string; game_dlc: string } | undefined
+    let configs: { game_platinum: string; game_dlc: string; reason: string | null } | undefined
     if (userId !== null) {
       const unlocks = this.sql(
           `SELECT ua.achievement_id, ua.achieved_time FROM user_achievements ua
@@ -187,7 +190,10 @@ export class CatalogueRepository {
         )
         .all(userId, gameId) as { platform_info_id: number }[]
       for (const o of ownedRows) owned.add(o.platform_info_id)
-      configs = this.sql('SELECT game_platinum, game_dlc FROM user_games WHERE user_id = ? AND game_id = ?')
+      configs = this.sql(
+          `SELECT ug.game_platinum, ug.game_dlc, t.game_not_platinum_reason AS reason FROM user_games ug
+           LEFT JOIN game_detail_texts t ON t.user_game_id = ug.id WHERE ug.user_id = ? AND ug.game_id = ?`,
+        )
         .get(userId, gameId) as typeof configs
     }
 
@@ -213,7 +219,7 @@ export class CatalogueRepository {
             playthroughs: g.playthroughs,
             completionist_hours: g.completionist_hours,
             platinum_will: configs?.game_platinum ?? 'platinum_not_set',
-            platinum_reason: '',
+            platinum_reason: configs?.reason ?? '',
             dlc_will: configs?.game_dlc ?? 'dlc_not_set',
             dlc_reason: '',
           },
@@ -237,7 +243,7 @@ export class CatalogueRepository {
           rarity_xbox: a.rarity_xbox,
           is_platform_unique: a.is_platform_unique === 1,
           achievement_details: flagsToDetails(a.flags),
-          comment_summary: EMPTY_COMMENT_SUMMARY,
+          comment_summary: summaries.get(a.id) ?? EMPTY_COMMENT_SUMMARY,
         }
       })
       const isOwned = owned.has(v.id)

@@ -1,4 +1,5 @@
 // The game root and the public catalogue paths beside it.
+import { AchievementRepository } from '../achievements/repository.js'
 import type { RoutePlugin } from '../app.js'
 import { SharedAnswer } from '../http/encoding.js'
 import { HttpError, notFound } from '../http/errors.js'
@@ -36,6 +37,7 @@ function found<T>(value: T | null): T {
 export const gameRoutes: RoutePlugin = async (api, { app }) => {
   const catalogue = new CatalogueRepository(app.db)
   const search = new SearchIndex(app.db)
+  const discussion = new AchievementRepository(app.db)
 
   const collections: [string, CollectionKey][] = [
     ['/api/groups-game-recent', 'recent'],
@@ -77,7 +79,7 @@ export const gameRoutes: RoutePlugin = async (api, { app }) => {
     found(catalogue.gameHeader(request.params.id)),
   )
   api.get<ById>(`/api/game/public/${GAME}/achievements/`, { schema: gameParams }, async (request) =>
-    found(catalogue.gameAchievements(request.params.id, request.user?.id ?? null)),
+    found(catalogue.gameAchievements(request.params.id, request.user?.id ?? null, discussion.summaries(request.params.id))),
   )
   api.get<ById>(`/api/game/public/${GAME}/achievements/stats/`, { schema: gameParams }, async (request) =>
     found(catalogue.achievementStats(request.params.id, request.user?.id ?? null)),

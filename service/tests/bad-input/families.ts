@@ -4,6 +4,7 @@ import { chat } from './chat.js'
 import { core } from './core.js'
 import type { RouteFamily } from './family.js'
 import { friends } from './friends.js'
+import { progress } from './progress.js'
 import { waitlist } from './waitlist.js'
 
-export const families: readonly RouteFamily[] = [core, admin, waitlist, friends, chat]
+export const families: readonly RouteFamily[] = [core, admin, waitlist, friends, chat, progress]
