@@ -112,6 +112,7 @@ describe('a request from sending to an answer', () => {
     const res = await send('POST', 'send/', player, { to_user_id: target(playerId) })
     expect(res.status).toBe(status)
     expect(res.body.detail).toEqual(detail)
+    expect(res.body.error).toEqual(detail)
   })
 })
 

@@ -23,6 +23,11 @@ function failure<T>(error: unknown): ChatResult<T> {
   return { data: { error: message } as T & { error?: string }, status: 500, ok: false }
 }
 
+/** An empty body (a 204, a bare 200) reads as an empty record, so `data.error` is always safe to read. */
+function bodyOf<T>(data: unknown): T & { error?: string } {
+  return (data ?? {}) as T & { error?: string }
+}
+
 export async function chatApiRequest<T = Record<string, unknown>>(
   path: string,
   method: HttpMethod = 'GET',
@@ -40,7 +45,7 @@ export async function chatApiRequest<T = Record<string, unknown>>(
       loadSignInPage()
       return { data: { error: SIGN_IN_REQUIRED } as T & { error?: string } }
     }
-    return { data: answer.data as T & { error?: string }, status: answer.status, ok: answer.ok }
+    return { data: bodyOf<T>(answer.data), status: answer.status, ok: answer.ok }
   } catch (error) {
     console.error('Chat API error:', error)
     return failure<T>(error)
@@ -61,7 +66,7 @@ export async function chatApiUpload<T = Record<string, unknown>>(
     }
     // The HTTP layer drops the JSON content type for form data so the platform sets the boundary.
     const answer = await send({ url: `${apiRoots.chat()}${path}`, method: 'POST', headers: commonHeaders(), body: form })
-    return { data: answer.data as T & { error?: string }, status: answer.status, ok: answer.ok }
+    return { data: bodyOf<T>(answer.data), status: answer.status, ok: answer.ok }
   } catch (error) {
     console.error('Upload error:', error)
     return failure<T>(error)

@@ -177,6 +177,17 @@ describe('chatApiRequest', () => {
     expect(typeof result.data.error).toBe('string')
   })
 
+  it.each([
+    [204, true],
+    [200, true],
+    [404, false],
+  ])('reads an empty %s answer as an empty record with ok %s', async (status, ok) => {
+    useServiceBase(server.base)
+    server.on('DELETE /api/chat/friends/remove/3/', { status, raw: '' })
+    const result = await chatApiRequest('friends/remove/3/', 'DELETE')
+    expect(result).toEqual({ status, ok, data: {} })
+  })
+
   it('sends the body as JSON except on GET', async () => {
     useServiceBase(server.base)
     server.on('GET /api/chat/threads/', { status: 200, body: [] })

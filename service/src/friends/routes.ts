@@ -3,12 +3,15 @@
 // the client reads a 403 from this root as an ended session and sends the user to sign in.
 import type { RoutePlugin } from '../app.js'
 import { iso } from '../db/time.js'
-import { HttpError, notFound } from '../http/errors.js'
+import { HttpError } from '../http/errors.js'
 import { id, object } from '../http/schemas.js'
 import { blockRecord, friendRecord, peopleOf, requestRecord } from './records.js'
 import { FriendsRepository, type PersonRow } from './repository.js'
 
 const ID = ':id(^\\d{1,15}$)'
+
+/** The social root's clients read the reason from `error`; `detail` keeps the service's usual form. */
+const refuse = (status: number, text: string) => new HttpError(status, text, { error: text })
 
 export const FRIENDS_TEXT = {
   userNotFound: 'Пользователь не найден.',
@@ -39,7 +42,7 @@ export const friendsRoutes: RoutePlugin = async (api, { app }) => {
   const people = () => peopleOf((personId) => friends.person(personId))
   const existing = (personId: number): PersonRow => {
     const p = friends.person(personId)
-    if (!p) throw notFound(FRIENDS_TEXT.userNotFound)
+    if (!p) throw refuse(404, FRIENDS_TEXT.userNotFound)
     return p
   }
   const done = { success: true }
@@ -70,11 +73,11 @@ export const friendsRoutes: RoutePlugin = async (api, { app }) => {
     async (request, reply) => {
       const me = request.user!
       const to = existing(Number(request.body.to_user_id)).id
-      if (to === me.id) throw new HttpError(400, FRIENDS_TEXT.self)
-      if (friends.hasBlocked(to, me.id)) throw new HttpError(400, FRIENDS_TEXT.blockedByThem)
-      if (friends.hasBlocked(me.id, to)) throw new HttpError(400, FRIENDS_TEXT.blockedByMe)
-      if (friends.areFriends(me.id, to)) throw new HttpError(400, FRIENDS_TEXT.alreadyFriends)
-      if (friends.pendingRequest(to, me.id)) throw new HttpError(400, FRIENDS_TEXT.theyAsked)
+      if (to === me.id) throw refuse(400, FRIENDS_TEXT.self)
+      if (friends.hasBlocked(to, me.id)) throw refuse(400, FRIENDS_TEXT.blockedByThem)
+      if (friends.hasBlocked(me.id, to)) throw refuse(400, FRIENDS_TEXT.blockedByMe)
+      if (friends.areFriends(me.id, to)) throw refuse(400, FRIENDS_TEXT.alreadyFriends)
+      if (friends.pendingRequest(to, me.id)) throw refuse(400, FRIENDS_TEXT.theyAsked)
       const person = people()
       // Sending twice answers the request already waiting, so a repeated click makes no second one.
       const waiting = friends.pendingRequest(me.id, to)
@@ -95,7 +98,7 @@ export const friendsRoutes: RoutePlugin = async (api, { app }) => {
   /** An incoming request of the caller; someone else's reads as missing. */
   const incomingRequest = (requestId: number, me: number) => {
     const r = friends.request(requestId)
-    if (!r || r.to_user !== me) throw notFound(FRIENDS_TEXT.requestNotFound)
+    if (!r || r.to_user !== me) throw refuse(404, FRIENDS_TEXT.requestNotFound)
     return r
   }
 
@@ -120,7 +123,7 @@ export const friendsRoutes: RoutePlugin = async (api, { app }) => {
 
   api.delete<{ Params: { id: number } }>(`/api/chat/friends/remove/${ID}/`, { schema: schemas.byId }, async (request) => {
     const f = friends.friendship(request.params.id, request.user!.id)
-    if (!f) throw notFound(FRIENDS_TEXT.friendshipNotFound)
+    if (!f) throw refuse(404, FRIENDS_TEXT.friendshipNotFound)
     friends.dropFriendship(f.id)
     return done
   })
@@ -128,13 +131,13 @@ export const friendsRoutes: RoutePlugin = async (api, { app }) => {
   api.post<{ Params: { id: number } }>(`/api/chat/friends/block/${ID}/`, { schema: schemas.byId }, async (request) => {
     const me = request.user!.id
     const other = existing(request.params.id).id
-    if (other === me) throw new HttpError(400, FRIENDS_TEXT.selfBlock)
+    if (other === me) throw refuse(400, FRIENDS_TEXT.selfBlock)
     friends.block(me, other, now())
     return done
   })
 
   api.delete<{ Params: { id: number } }>(`/api/chat/friends/unblock/${ID}/`, { schema: schemas.byId }, async (request) => {
-    if (!friends.unblock(request.user!.id, request.params.id)) throw notFound(FRIENDS_TEXT.blockNotFound)
+    if (!friends.unblock(request.user!.id, request.params.id)) throw refuse(404, FRIENDS_TEXT.blockNotFound)
     return done
   })
 }
