@@ -25,6 +25,9 @@ async function loadThreads() {
 
 export default defineArea({
   name: 'social',
+  pages: {
+    'user-friends': () => import('./friends/FriendsPage.vue'),
+  },
   guards: {
     'user-friends': ['checkauth'],
     'user-messages': ['checkauth'],
