@@ -1,9 +1,10 @@
 // The areas of the client, in the order their menu entries, badges and start-up hooks are taken.
 // Adding an area: a new folder with an `area.ts` entry module, and one line here.
 import type { Area } from './core/areas/area'
+import admin from './admin/area'
 import games from './games/area'
 import library from './library/area'
 import notifications from './notifications/area'
 import social from './social/area'
 
-export const areas: readonly Area[] = [games, library, social, notifications]
+export const areas: readonly Area[] = [admin, games, library, social, notifications]

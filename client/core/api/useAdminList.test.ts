@@ -68,8 +68,13 @@ describe('useAdminList', () => {
       expect(sentQuery(4)).toMatchObject({ page: '1', search: 'player', is_staff: 'true' })
       expect(sentQuery(4)).not.toHaveProperty('country')
 
+      await list.onPage({ first: 50, rows: 25 })
+      await list.setFilters({ only_users: '', only_anon: 'true' })
+      expect(sentQuery(6)).toMatchObject({ page: '1', is_staff: 'true', only_anon: 'true' })
+      expect(sentQuery(6)).not.toHaveProperty('only_users')
+
       await list.clearFilters()
-      expect(sentQuery(5)).not.toHaveProperty('is_staff')
+      expect(sentQuery(7)).not.toHaveProperty('is_staff')
       expect(list.extraParams.value).toEqual({})
     } finally {
       vi.useRealTimers()

@@ -33,6 +33,8 @@ export interface AdminList<T> {
   /** Call on every input in the search field: the list reloads once typing pauses. */
   onSearchInput: () => void
   setFilter: (name: string, value: FilterValue) => Promise<void>
+  /** Sets several filters with one fetch (a choice that switches one filter on and another off). */
+  setFilters: (filters: Record<string, FilterValue>) => Promise<void>
   clearFilters: () => Promise<void>
 }
 
@@ -115,11 +117,13 @@ export function useAdminList<T = Record<string, unknown>>(endpoint: string, opti
     }, SEARCH_DEBOUNCE_MS)
   }
 
-  async function setFilter(name: string, value: FilterValue) {
-    extraParams.value = { ...extraParams.value, [name]: value }
+  async function setFilters(filters: Record<string, FilterValue>) {
+    extraParams.value = { ...extraParams.value, ...filters }
     first.value = 0
     await fetch()
   }
+
+  const setFilter = (name: string, value: FilterValue) => setFilters({ [name]: value })
 
   async function clearFilters() {
     extraParams.value = {}
@@ -136,5 +140,5 @@ export function useAdminList<T = Record<string, unknown>>(endpoint: string, opti
 
   if (options.autoFetch ?? true) void fetch()
 
-  return { items, totalRecords, first, rows, search, extraParams, loading, error, fetch, onPage, onSearchInput, setFilter, clearFilters }
+  return { items, totalRecords, first, rows, search, extraParams, loading, error, fetch, onPage, onSearchInput, setFilter, setFilters, clearFilters }
 }
