@@ -5,6 +5,7 @@ import admin from './admin/area'
 import games from './games/area'
 import library from './library/area'
 import notifications from './notifications/area'
+import publicPages from './public/area'
 import social from './social/area'
 
-export const areas: readonly Area[] = [admin, games, library, social, notifications]
+export const areas: readonly Area[] = [admin, games, library, social, notifications, publicPages]
