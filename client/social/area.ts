@@ -1,5 +1,5 @@
-// The social area: friends and conversations. Their pages are still placeholders; what exists is
-// the two stores, the navigation bar's badges and the loads that fill them on sign-in.
+// The social area: friends and conversations, with their two stores, the navigation bar's badges
+// and the loads that fill them on sign-in.
 import { defineArea } from '@/core/areas/area'
 import { useChatStore } from './stores/chat'
 import { useFriendsStore } from './stores/friends'
@@ -27,6 +27,8 @@ export default defineArea({
   name: 'social',
   pages: {
     'user-friends': () => import('./friends/FriendsPage.vue'),
+    'user-messages': () => import('./messages/pages/MessagesPage.vue'),
+    'user-messages-threadId': () => import('./messages/pages/ThreadPage.vue'),
   },
   guards: {
     'user-friends': ['checkauth'],

@@ -12,15 +12,16 @@ const thread = (count: number): Message[] => Array.from({ length: count }, (_, i
 
 function render(items: Message[]) {
   const list = ref(items)
+  const handle = ref<{ keepPositionWhile: (prepend: () => Promise<unknown>) => Promise<void> } | null>(null)
   const Host = defineComponent({
     setup: () => () =>
       h(
         VirtualList<Message>,
-        { items: list.value, estimateSize: 40, overscan: 2, initialHeight: 400, itemKey: (m: Message) => m.id, label: 'Переписка' },
+        { ref: handle, items: list.value, estimateSize: 40, overscan: 2, initialHeight: 400, itemKey: (m: Message) => m.id, label: 'Переписка' },
         { default: ({ item }: { item: Message }) => h('p', { class: 'message' }, item.text) },
       ),
   })
-  return { wrapper: mount(Host, { attachTo: document.body }), list }
+  return { wrapper: mount(Host, { attachTo: document.body }), list, handle }
 }
 
 const shownTexts = (wrapper: ReturnType<typeof mount>) => wrapper.findAll('.message').map((m) => m.text())
@@ -63,6 +64,27 @@ describe('VirtualList', () => {
     list.value = []
     await flushPromises()
     expect(shownTexts(wrapper)).toEqual([])
+    wrapper.unmount()
+  })
+
+  it('keeps the rows in view where they were when older rows are added above', async () => {
+    const { wrapper, list, handle } = render(thread(200).slice(100))
+    await flushPromises()
+    const box = wrapper.get('[data-testid="virtual-list"]').element as HTMLElement
+    box.scrollTop = 1200
+    box.dispatchEvent(new Event('scroll'))
+    await flushPromises()
+    expect(wrapper.text()).toContain('Сообщение 131')
+    await handle.value!.keepPositionWhile(async () => {
+      list.value = [...thread(100), ...list.value]
+    })
+    await flushPromises()
+    // 100 rows of 40 px went in above: the offset moved by their height.
+    expect(box.scrollTop).toBe(1200 + 100 * 40)
+    // A browser fires the scroll event for the new offset by itself; the test page does not.
+    box.dispatchEvent(new Event('scroll'))
+    await flushPromises()
+    expect(wrapper.text()).toContain('Сообщение 131')
     wrapper.unmount()
   })
 })

@@ -39,6 +39,21 @@ export const useChatStore = defineStore('chat', () => {
     error.value = null
   }
 
+  /** Puts a new thread first, or overlays a known one (ids compared as text) with the given fields. */
+  function upsertThread(thread: Partial<ChatThread> | null | undefined) {
+    if (!thread || thread.id === undefined || thread.id === null) return
+    const at = threads.value.findIndex((t) => String(t.id) === String(thread.id))
+    if (at < 0) threads.value = [thread as ChatThread, ...threads.value]
+    else threads.value.splice(at, 1, { ...threads.value[at], ...thread } as ChatThread)
+  }
+
+  function updateThreadUnread(threadId: unknown, count: unknown) {
+    const thread = threads.value.find((t) => String(t.id) === String(threadId))
+    if (!thread) return
+    const value = typeof count === 'number' && Number.isFinite(count) ? count : 0
+    if (thread.unread_count !== value) thread.unread_count = value
+  }
+
   async function fetchThreads(force = false): Promise<void> {
     // A load that starts while another runs is dropped, not queued.
     if (loading.value) return
@@ -75,7 +90,7 @@ export const useChatStore = defineStore('chat', () => {
     lastFetchedAt.value = null
   }
 
-  return { threads, loading, error, initialized, lastFetchedAt, totalUnread, setThreads, fetchThreads, reset }
+  return { threads, loading, error, initialized, lastFetchedAt, totalUnread, setThreads, upsertThread, updateThreadUnread, fetchThreads, reset }
 })
 
 registerUserBoundStore('chat', () => useChatStore().reset())
