@@ -5,7 +5,8 @@ import admin from './admin/area'
 import games from './games/area'
 import library from './library/area'
 import notifications from './notifications/area'
+import progress from './progress/area'
 import publicPages from './public/area'
 import social from './social/area'
 
-export const areas: readonly Area[] = [admin, games, library, social, notifications, publicPages]
+export const areas: readonly Area[] = [admin, games, progress, library, social, notifications, publicPages]

@@ -22,7 +22,7 @@ function sectionPage(page: Component, route: string): Component {
 export const gamePages: Record<string, Loader> = {
   games: () => import('./pages/GamesCatalogue.vue').then((m) => m.default),
   ...Object.fromEntries(
-    GAME_SECTIONS.map((s): [string, Loader] => [
+    GAME_SECTIONS.filter((s) => s.framePage).map((s): [string, Loader] => [
       s.route,
       () => import('./pages/GameSectionPage.vue').then((m) => sectionPage(m.default, s.route)),
     ]),

@@ -3,3 +3,5 @@
 export { default as UserGameCard } from './components/UserGameCard.vue'
 export { useGamesStore, useGamePreferencesStore, DEFAULT_CACHE_TTL_MS } from './stores'
 export type { LibraryEntry, GameConfigs, LibraryUser } from './types'
+export { RATINGS } from './values/ratings'
+export { statusIcon } from './values/statuses'

@@ -11,23 +11,25 @@ export interface GameSection {
   community: boolean
   kind: SectionKind
   description: string
+  /** False when another area brings the section's page (progress, notes and achievements). */
+  framePage: boolean
 }
 
 const GAME_DESCRIPTION = 'Обновления, обсуждения, новости и события по игре.'
 
 function section(route: string, heading: string, kind: SectionKind, community = false, titleSuffix: string | null = heading): GameSection {
-  return { route, heading, titleSuffix, community, kind, description: GAME_DESCRIPTION }
+  return { route, heading, titleSuffix, community, kind, description: GAME_DESCRIPTION, framePage: true }
 }
 
 export const GAME_SECTIONS: GameSection[] = [
   section('games-id', 'Лента', 'feed'),
-  section('games-id-my-progress', 'Мой прогресс', 'progress'),
-  { ...section('games-id-my-notes', 'Мои заметки', 'progress'), description: 'Мои заметки по игре.' },
+  { ...section('games-id-my-progress', 'Мой прогресс', 'progress'), framePage: false },
+  { ...section('games-id-my-notes', 'Мои заметки', 'progress'), description: 'Мои заметки по игре.', framePage: false },
   section('games-id-about-the-game', 'Об игре', 'record'),
   section('games-id-content-and-news', 'Контент и новости', 'record', false, null),
   section('games-id-walkthrough', 'Прохождение', 'record'),
-  section('games-id-achivements-slug', 'Достижения', 'record'),
-  section('games-id-achivements-view-achievementId', 'Достижение', 'record'),
+  { ...section('games-id-achivements-slug', 'Достижения', 'record'), framePage: false },
+  { ...section('games-id-achivements-view-achievementId', 'Достижение', 'record'), framePage: false },
   section('games-id-community', 'Лента сообщества', 'record', true),
   section('games-id-community-coop', 'Кооператив', 'record', true),
   section('games-id-community-topics', 'Форумы', 'record', true),

@@ -1,0 +1,14 @@
+// The progress area: the player's own sections of a game page ("Мой прогресс", "Мои заметки")
+// and the achievement pages (the list of a game and one achievement with its discussion), all in
+// the game frame of the games area.
+import { defineArea } from '@/core/areas/area'
+
+export default defineArea({
+  name: 'progress',
+  pages: {
+    'games-id-my-progress': () => import('./pages/ProgressPage.vue'),
+    'games-id-my-notes': () => import('./pages/NotesPage.vue'),
+    'games-id-achivements-slug': () => import('./pages/AchievementsPage.vue'),
+    'games-id-achivements-view-achievementId': () => import('./pages/AchievementPage.vue'),
+  },
+})

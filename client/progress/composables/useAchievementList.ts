@@ -1,0 +1,132 @@
+// The achievement list of a game: loading, the choice of platform and store entry (kept for the
+// browser session), the one-at-a-time filter with its fallback to "all", and search.
+import { computed, ref, shallowRef, watch, type Ref } from 'vue'
+import { useLatest } from '@/core/async/latest'
+import { achievementApi } from '../api/achievementApi'
+import { applyFilter, availableFilters, grouped, ordered, searchIndex, settledFilter, type Filter } from '../list/filtering'
+import { choosePlatform, lastPlatformKey, platformSlug, preferredVariant } from '../list/platforms'
+import type { PlatformGroup, Variant } from '../list/types'
+
+function readStored(gameId: string): string | null {
+  try {
+    return sessionStorage.getItem(lastPlatformKey(gameId))
+  } catch {
+    return null
+  }
+}
+
+function writeStored(gameId: string, platformId: number) {
+  try {
+    sessionStorage.setItem(lastPlatformKey(gameId), String(platformId))
+  } catch {
+    // Storage may be unavailable (private windows); the choice then lasts for the page only.
+  }
+}
+
+export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<string | null>, onSlug: (slug: string) => void) {
+  const groups = shallowRef<PlatformGroup[]>([])
+  const loading = ref(true)
+  const error = shallowRef<unknown>(null)
+  const group = shallowRef<PlatformGroup | null>(null)
+  const variant = shallowRef<Variant | null>(null)
+  const filter = ref<Filter>('all')
+  const search = ref('')
+  /** Bumped whenever the discussion previews must be cleared. */
+  const previewsEpoch = ref(0)
+  const latest = useLatest()
+
+  function select(nextGroup: PlatformGroup, nextVariant: Variant | null) {
+    const before = variant.value
+    group.value = nextGroup
+    variant.value = nextVariant
+    if (gameId.value) writeStored(gameId.value, nextGroup.platform_id)
+    if (before && nextVariant && before.platform_info_id !== nextVariant.platform_info_id) {
+      filter.value = 'all'
+      search.value = ''
+    }
+    const wanted = platformSlug(nextGroup.platform_title)
+    if ((slug.value ?? '').split('/')[0].toLowerCase() !== wanted) onSlug(wanted)
+  }
+
+  function choose() {
+    const choice = choosePlatform({
+      groups: groups.value,
+      slug: slug.value,
+      stored: gameId.value ? readStored(gameId.value) : null,
+      current: group.value?.platform_id ?? null,
+    })
+    if (!choice) {
+      group.value = null
+      variant.value = null
+      return
+    }
+    select(choice.group, choice.variant)
+  }
+
+  async function load() {
+    const id = gameId.value
+    if (!id) return
+    const ticket = latest.start()
+    loading.value = true
+    error.value = null
+    try {
+      const list = await achievementApi.list(id, ticket.signal)
+      if (!ticket.isCurrent()) return
+      groups.value = list
+      previewsEpoch.value++
+      choose()
+    } catch (failure) {
+      if (!ticket.isCurrent()) return
+      console.error('Не удалось загрузить достижения', failure)
+      error.value = failure
+      groups.value = []
+      group.value = null
+      variant.value = null
+    } finally {
+      if (ticket.isCurrent()) loading.value = false
+    }
+  }
+
+  watch(gameId, () => void load(), { immediate: true })
+  watch(slug, (now, before) => {
+    if (loading.value || !group.value) return
+    if ((now ?? '').toLowerCase() === platformSlug(group.value.platform_title)) return
+    if (now !== before) {
+      previewsEpoch.value++
+      choose()
+    }
+  })
+
+  /** A group's button: its first entry the player does not own, else its first. */
+  function pickGroup(g: PlatformGroup) {
+    const variants = g.game_platform_infos ?? []
+    select(g, variants.find((v) => !v.is_user_owned) ?? variants[0] ?? null)
+  }
+
+  function pickVariant(g: PlatformGroup, v: Variant) {
+    previewsEpoch.value++
+    select(g, v)
+  }
+
+  const achievements = computed(() => ordered(variant.value?.achievements ?? []))
+  const index = computed(() => searchIndex(achievements.value))
+  const available = computed(() => availableFilters(achievements.value))
+  watch(available, (set) => {
+    filter.value = settledFilter(filter.value, set)
+  })
+
+  const shown = computed(() => applyFilter(index.value, filter.value, search.value))
+  const shownGroups = computed(() => grouped(shown.value))
+  const anyAchievements = computed(() => groups.value.some((g) => (g.game_platform_infos ?? []).some((v) => (v.achievements ?? []).length > 0)))
+  const owned = computed(() => variant.value?.is_user_owned === true)
+
+  function toggleFilter(value: Filter) {
+    filter.value = filter.value === value ? 'all' : value
+  }
+
+  return {
+    groups, loading, error, group, variant, filter, search, previewsEpoch,
+    achievements, shown, shownGroups, anyAchievements, owned, available,
+    load, pickGroup, pickVariant, toggleFilter, preferredVariant,
+  }
+}
