@@ -110,6 +110,30 @@ describe.each([
     }
   })
 
+  it('the friends page\'s three tabs on a phone and a laptop keep every card\'s buttons inside the card', async () => {
+    for (const [size, options] of [['phone', PHONE], ['laptop', LAPTOP]] as const) {
+      const page = await open(options, dark, true)
+      for (const [tab, ready] of [['friends', 'friend-card'], ['requests', 'friend-request'], ['blocked', 'blocked-card']] as const) {
+        await page.goto(`${service.webBase}/user/friends?tab=${tab}`)
+        await page.getByTestId(ready).first().waitFor()
+        await settle(page, dark)
+        await shot(page, `friends-${tab}-${size}-${theme}`)
+        const cards = await page.getByTestId(ready).evaluateAll((list) =>
+          list.map((card) => {
+            const outer = card.getBoundingClientRect()
+            return [...card.querySelectorAll('button')].every((b) => {
+              const r = b.getBoundingClientRect()
+              return r.left >= outer.left - 0.5 && r.right <= outer.right + 0.5
+            })
+          }),
+        )
+        expect(cards.length).toBeGreaterThan(0)
+        expect(cards.every(Boolean)).toBe(true)
+      }
+      await page.context().close()
+    }
+  })
+
   it('a game page on a laptop shows the menu switch whole, above the bar\'s footer', async () => {
     const page = await open(LAPTOP, dark, true)
     await page.goto(`${service.webBase}/games/42`)

@@ -24,7 +24,7 @@ describe('social root: what the navigation bar counts', () => {
       message: 'Привет! Давай дружить, играем в одни игры.',
       from_user: expect.any(Number),
       to_user: expect.any(Number),
-      from_user_info: { nickname: 'pixel_fox', avatar_url: expect.stringMatching(/^\/media\/avatars\/\d+\.svg$/) },
+      from_user_info: { nickname: 'pixel_fox', avatar_url: expect.stringMatching(/^http:\/\/127\.0\.0\.1:\d+\/media\/avatars\/\d+\.svg$/) },
       to_user_info: { nickname: 'player' },
       vantor_level: first.from_user_vantor_level,
     })

@@ -45,7 +45,7 @@ describe('friends lists', () => {
     expect(moderator).toMatchObject({
       friend_id: idOf('moderator'),
       friendship_id: expect.any(Number),
-      friend_avatar_url: expect.stringMatching(/^\/media\/avatars\//),
+      friend_avatar_url: `${svc.base}/media/avatars/${idOf('moderator')}.svg`,
       vantor_level: expect.any(Number),
       is_public: expect.any(Boolean),
       created_at: expect.any(String),

@@ -39,7 +39,14 @@ const schemas = {
 export const friendsRoutes: RoutePlugin = async (api, { app }) => {
   const friends = new FriendsRepository(app.db)
   const now = () => iso(app.config.now())
-  const people = () => peopleOf((personId) => friends.person(personId))
+  // Pictures go out as full addresses: the social pages join a bare path to the service root
+  // without its "media/" segment, where this service has nothing to serve.
+  const absolute = (path: string) => (path.startsWith('/') ? `${app.publicUrl}${path}` : path)
+  const people = () =>
+    peopleOf((personId) => {
+      const p = friends.person(personId)
+      return p && { ...p, avatar: absolute(p.avatar) }
+    })
   const existing = (personId: number): PersonRow => {
     const p = friends.person(personId)
     if (!p) throw refuse(404, FRIENDS_TEXT.userNotFound)
