@@ -23,6 +23,8 @@ export interface StartServiceOptions {
   env?: Record<string, string>
   /** How long to wait for the "listening" line (default 90 s: the first start seeds the data). */
   startTimeoutMs?: number
+  /** A data folder to start on again (a restart after `kill`); it is kept on stop(). */
+  dataDir?: string
 }
 
 export interface RunningService {
@@ -37,6 +39,8 @@ export interface RunningService {
   notify(user: string | number, title: string, text?: string): Promise<void>
   /** An access token for any account, e.g. "collector" (10,000 games), which has no sign-in button. */
   issueToken(user: string | number): Promise<string>
+  /** Ends the process at once, as a crash would, and keeps the data folder for a restart. */
+  kill(): Promise<void>
   stop(): Promise<void>
 }
 
@@ -77,7 +81,8 @@ export async function startService(opts: StartServiceOptions = {}): Promise<Runn
   await ensurePortFree(API_PORT)
   await ensurePortFree(WEB_PORT)
 
-  const dataDir = mkdtempSync(path.join(tmpdir(), 'vantor-e2e-'))
+  const ownFolder = opts.dataDir === undefined
+  const dataDir = opts.dataDir ?? mkdtempSync(path.join(tmpdir(), 'vantor-e2e-'))
   const clientDir = opts.clientDir === undefined ? clientBuildDir : opts.clientDir
   const args = [serviceCli, 'serve', '--port', String(API_PORT), '--web-port', String(WEB_PORT), '--data-dir', dataDir]
   args.push('--seed', String(opts.seed ?? 1))
@@ -88,7 +93,7 @@ export async function startService(opts: StartServiceOptions = {}): Promise<Runn
     args.push('--client-dir', clientDir)
   }
 
-  const log = createWriteStream(path.join(dataDir, 'service-output.log'))
+  const log = createWriteStream(path.join(dataDir, 'service-output.log'), { flags: 'a' })
   let output = ''
   const child: ChildProcess = spawn(process.execPath, args, {
     stdio: ['ignore', 'pipe', 'pipe'],
@@ -133,6 +138,16 @@ export async function startService(opts: StartServiceOptions = {}): Promise<Runn
       await runCli(['notify', '--data-dir', dataDir, '--user', String(user), '--title', title, '--text', text])
     },
     issueToken: async (user) => (await runCli(['issue-token', '--data-dir', dataDir, '--user', String(user)])).trim(),
+    kill: async () => {
+      if (stopped) return
+      stopped = true
+      if (child.exitCode === null && child.signalCode === null) {
+        const exited = new Promise<void>((resolve) => child.once('exit', () => resolve()))
+        child.kill('SIGKILL')
+        await exited
+      }
+      await new Promise<void>((resolve) => log.end(() => resolve()))
+    },
     stop: async () => {
       if (stopped) return
       stopped = true
@@ -144,7 +159,7 @@ export async function startService(opts: StartServiceOptions = {}): Promise<Runn
         clearTimeout(timeout)
       }
       await new Promise<void>((resolve) => log.end(() => resolve()))
-      rmSync(dataDir, { recursive: true, force: true })
+      if (ownFolder) rmSync(dataDir, { recursive: true, force: true })
     },
   }
 }

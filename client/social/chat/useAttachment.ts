@@ -63,7 +63,7 @@ export function useAttachment(threadId: Ref<number | null>, blocked: Ref<boolean
     uploading.value = true
     try {
       const answer = await chatApiUpload<{ media?: unknown }>(rule.path, rule.field, file, { thread_id: threadId.value })
-      if (!answer.ok || !answer.data?.media) return answer.data?.error || rule.failed
+      if (!answer.ok || !answer.data?.media) return (answer.status ?? 500) < 500 ? answer.data?.error || rule.failed : rule.failed
       const media = normalizeAttachment({ media_type: rule.mediaType, ...(answer.data.media as object) })
       const previous = waiting.value
       waiting.value = { media, file, mediaType: media.media_type, previewUrl: URL.createObjectURL(file) }

@@ -214,7 +214,8 @@ export function useConversation({ threadId, ownId, socket, blocked }: Options) {
       content,
       attachments: attachmentIds,
     })
-    if (!answer.ok) return answer.data?.error || SEND_FAILED
+    // A 5xx (or no answer at all) has no reason worth showing to the player.
+    if (!answer.ok) return (answer.status ?? 500) < 500 ? answer.data?.error || SEND_FAILED : SEND_FAILED
     if (sameId(id, threadId.value)) messages.value = mergeMessages(messages.value, [normalizeMessage(answer.data)])
     return null
   }
