@@ -32,7 +32,7 @@ async function api(token: string, path: string, init: { method?: string; body?: 
 }
 
 const requestRows = (page: Page) => page.getByTestId('friend-request')
-const friendNames = (page: Page) => page.getByTestId('friend-card').locator('h3').allTextContents()
+const friendNames = (page: Page) => page.getByTestId('friend-card').locator('h2').allTextContents()
 
 describe('friends', () => {
   it('a request sent by one player is accepted by the other on the friends page, and both become friends', async () => {

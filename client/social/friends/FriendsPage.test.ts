@@ -89,7 +89,7 @@ describe('friends page', () => {
   it('searches friends by nickname in any case and says when nobody matches', async () => {
     answerLists()
     const w = await openPage('/user/friends')
-    const cards = () => w.findAll('[data-testid="friend-card"]').map((c) => c.find('h3').text())
+    const cards = () => w.findAll('[data-testid="friend-card"]').map((c) => c.find('h2').text())
     expect(cards()).toEqual(['@nightowl', '@Sasha_K'])
     await w.find('input[aria-label="Поиск друзей"]').setValue('sasha')
     expect(cards()).toEqual(['@Sasha_K'])
