@@ -1,0 +1,51 @@
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs'
+import { join, resolve } from 'node:path'
+import { describe, expect, it } from 'vitest'
+import { vantorPreset, widgetTokens } from './widgetTheme'
+
+// Tests run from the client folder.
+const client = resolve(__dirname, '../..')
+const modules = join(client, 'node_modules')
+const WIDGET_IMPORT = /from\s*['"]primevue\/([a-z]+)['"]/g
+
+function sourceFiles(dir: string): string[] {
+  return readdirSync(dir).flatMap((name) => {
+    if (name === 'node_modules' || name === 'build' || name.startsWith('.')) return []
+    const path = join(dir, name)
+    if (statSync(path).isDirectory()) return sourceFiles(path)
+    return /\.(vue|ts)$/.test(name) && !name.endsWith('.test.ts') ? [path] : []
+  })
+}
+
+const importedBy = (text: string) => [...text.matchAll(WIDGET_IMPORT)].map((m) => m[1])
+
+/** Every widget the client's code imports, with the widgets those widgets import in turn. */
+function widgetsInUse(): Set<string> {
+  const seen = new Set<string>()
+  const queue = sourceFiles(client).flatMap((file) => importedBy(readFileSync(file, 'utf8')))
+  while (queue.length > 0) {
+    const name = queue.pop()!
+    if (seen.has(name)) continue
+    seen.add(name)
+    const entry = join(modules, 'primevue', name, 'index.mjs')
+    if (existsSync(entry)) queue.push(...importedBy(readFileSync(entry, 'utf8')))
+  }
+  return seen
+}
+
+const hasTheme = (name: string) => existsSync(join(modules, '@primeuix/themes/dist/aura', name))
+
+describe('the widget theme', () => {
+  it('carries the tokens of every widget the client shows', () => {
+    const used = [...widgetsInUse()].filter(hasTheme).sort()
+    // The scan itself must see the client's widgets, or an empty list would pass.
+    expect(used).toEqual(expect.arrayContaining(['button', 'dialog', 'select']))
+    expect(used.filter((name) => !(name in widgetTokens))).toEqual([])
+  })
+
+  it('keeps the Aura base and the indigo accent', () => {
+    const preset = vantorPreset as { primitive?: Record<string, unknown>; semantic?: { primary?: Record<string, string> } }
+    expect(preset.primitive?.indigo).toBeDefined()
+    expect(preset.semantic?.primary?.[500]).toBe('{indigo.500}')
+  })
+})
