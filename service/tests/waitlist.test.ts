@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { ECOSYSTEM_PROJECT_SLUGS } from '../src/db/projects.js'
+import { waiterCookie } from '../src/waitlist/cookie.js'
 import { call, signIn, startTestService, type TestService } from './support/service.js'
 
 let svc: TestService
@@ -40,11 +41,7 @@ describe('wait lists', () => {
     const joined = await toggle('POST', 'radio')
     expect(joined.status).toBe(200)
     expect(joined.body).toEqual({ mine: true, count: before + 1 })
-    const setCookie = joined.headers.get('set-cookie') ?? ''
-    // Sent along on cross-site calls from the shell's app pages and other web origins.
-    expect(setCookie).toMatch(/SameSite=None/)
-    expect(setCookie).toMatch(/Secure/)
-    expect(setCookie).toMatch(/HttpOnly/)
+    expect(joined.headers.get('set-cookie')).toMatch(/; HttpOnly;/)
     const cookie = cookieOf(joined.headers)
 
     expect((await waits({ cookie })).body.radio).toEqual({ mine: true, count: before + 1 })
@@ -78,6 +75,26 @@ describe('wait lists', () => {
     const res = await toggle('DELETE', 'arena', { cookie })
     expect(res.body).toEqual({ mine: false, count: before })
     expect(res.headers.get('set-cookie')).toBeNull()
+  })
+
+  it.each([
+    // Over plain HTTP the shell's web view keeps a SameSite=None cookie without Secure, while
+    // browsers would drop it, and a web client on the same host needs no more than Lax.
+    ['the app’s pages', 'vantor://localhost', 'SameSite=None'],
+    ['a web page', 'http://127.0.0.1:8766', 'SameSite=Lax'],
+    ['no origin', undefined, 'SameSite=Lax'],
+  ])('hands %s a cookie that comes back on their calls', async (_name, origin, attribute) => {
+    const res = await call(svc.base, '/api/ecosystem/waits/guides/', { method: 'POST', headers: origin ? { Origin: origin } : {} })
+    const setCookie = res.headers.get('set-cookie') ?? ''
+    expect(setCookie).toContain(attribute)
+    expect(setCookie).not.toContain('Secure')
+    await toggle('DELETE', 'guides', { cookie: cookieOf(res.headers) })
+  })
+
+  it('sends the cookie only over TLS to any origin once the service has TLS', () => {
+    for (const origin of ['vantor://localhost', 'https://vantor.example', undefined]) {
+      expect(waiterCookie('id', { secure: true, origin })).toMatch(/; Secure; SameSite=None$/)
+    }
   })
 
   it('refuses a project it does not know with 404 and writes nothing', async () => {

@@ -1,8 +1,9 @@
 // The anonymous visitor's wait-list identity: a random id in a cookie of the service's own.
-// The landing page calls from another origin (the desktop shell's app pages, a web client on
-// another port or host), so the cookie must travel on cross-site requests: SameSite=None, which
-// browsers accept only together with Secure. Browsers take Secure cookies from loopback over
-// plain HTTP as well, so the local service can set it without TLS.
+// The landing page calls from another site (the desktop shell's app pages; a web client on
+// another host), so the cookie must travel on cross-site requests, which takes SameSite=None.
+// Browsers accept SameSite=None only together with Secure, and the shell's web view takes no
+// Secure cookie over plain HTTP, so without TLS (the local service) the two get different ones:
+// the app's pages SameSite=None alone, web pages Lax, which serves a web client on the same host.
 import { randomUUID } from 'node:crypto'
 
 export const WAITER_COOKIE = 'vantor_waiter'
@@ -25,6 +26,19 @@ export function newWaiterId(): string {
   return randomUUID()
 }
 
-export function waiterCookie(id: string): string {
-  return `${WAITER_COOKIE}=${id}; Path=/api/ecosystem/; Max-Age=${ONE_YEAR_S}; HttpOnly; Secure; SameSite=None`
+export interface CookieContext {
+  /** The request came over TLS. */
+  secure: boolean
+  /** The Origin header, if any. */
+  origin: string | undefined
+}
+
+function sameSite({ secure, origin }: CookieContext): string {
+  if (secure) return 'Secure; SameSite=None'
+  const fromWebPage = !origin || /^https?:\/\//i.test(origin)
+  return fromWebPage ? 'SameSite=Lax' : 'SameSite=None'
+}
+
+export function waiterCookie(id: string, context: CookieContext): string {
+  return `${WAITER_COOKIE}=${id}; Path=/api/ecosystem/; Max-Age=${ONE_YEAR_S}; HttpOnly; ${sameSite(context)}`
 }

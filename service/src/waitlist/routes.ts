@@ -28,7 +28,7 @@ function waiterForJoin(request: FastifyRequest, reply: FastifyReply): Waiter {
   const waiter = waiterOf(request)
   if (waiter) return waiter
   const cookieId = newWaiterId()
-  reply.header('set-cookie', waiterCookie(cookieId))
+  reply.header('set-cookie', waiterCookie(cookieId, { secure: request.protocol === 'https', origin: request.headers.origin }))
   return { cookieId }
 }
 
