@@ -11,6 +11,7 @@ import type { App } from './app.js'
 import { signInPageRoutes, ssoRoutes } from './auth/sso.js'
 import type { AuthUser } from './auth/tokens.js'
 import { chatRoutes } from './chat/routes.js'
+import { dashboardRoutes } from './dashboard/routes.js'
 import { friendsRoutes } from './friends/routes.js'
 import { gameRoutes } from './game/routes.js'
 import { trackMethods } from './http/allowed-methods.js'
@@ -23,6 +24,7 @@ import { parseJsonBody } from './http/request-text.js'
 import type { Logger } from './log.js'
 import { mediaRoutes } from './media/routes.js'
 import { notificationRoutes } from './notifications/routes.js'
+import { paymentRoutes } from './payments/routes.js'
 import { progressRoutes } from './progress/routes.js'
 import { socketRoutes, SOCKET_MAX_PAYLOAD } from './sockets/routes.js'
 import { supportRoutes } from './support/routes.js'
@@ -76,7 +78,7 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
   })
 
   await api.register(websocket, { options: { maxPayload: SOCKET_MAX_PAYLOAD } })
-  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, progressRoutes, achievementRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes, adminRoutes]) {
+  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, progressRoutes, achievementRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes, adminRoutes, dashboardRoutes, paymentRoutes]) {
     await api.register(routes, { app })
   }
   return api

@@ -454,4 +454,16 @@ CREATE TABLE chat_media (
   created_at TEXT NOT NULL
 );
 CREATE INDEX chat_media_message ON chat_media(message_id);
+
+-- Payments of the simulated provider: the price is the plan's at the start, never what a client sent.
+CREATE TABLE payments (
+  id TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  subscription_id INTEGER NOT NULL REFERENCES subscription_types(id),
+  amount INTEGER NOT NULL,
+  status TEXT NOT NULL DEFAULT 'waiting',
+  created_at TEXT NOT NULL,
+  settled_at TEXT
+);
+CREATE INDEX payments_user ON payments(user_id);
 `
