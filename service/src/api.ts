@@ -14,6 +14,7 @@ import { chatRoutes } from './chat/routes.js'
 import { dashboardRoutes } from './dashboard/routes.js'
 import { friendsRoutes } from './friends/routes.js'
 import { gameRoutes } from './game/routes.js'
+import { gamerRoutes } from './gamers/routes.js'
 import { trackMethods } from './http/allowed-methods.js'
 import { answerPreflight, applyCors } from './http/cors.js'
 import { compressAnswer } from './http/encoding.js'
@@ -25,6 +26,7 @@ import type { Logger } from './log.js'
 import { mediaRoutes } from './media/routes.js'
 import { notificationRoutes } from './notifications/routes.js'
 import { paymentRoutes } from './payments/routes.js'
+import { profileRoutes } from './profile/routes.js'
 import { progressRoutes } from './progress/routes.js'
 import { socketRoutes, SOCKET_MAX_PAYLOAD } from './sockets/routes.js'
 import { supportRoutes } from './support/routes.js'
@@ -78,7 +80,7 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
   })
 
   await api.register(websocket, { options: { maxPayload: SOCKET_MAX_PAYLOAD } })
-  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, progressRoutes, achievementRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes, adminRoutes, dashboardRoutes, paymentRoutes]) {
+  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, progressRoutes, achievementRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes, adminRoutes, dashboardRoutes, paymentRoutes, profileRoutes, gamerRoutes]) {
     await api.register(routes, { app })
   }
   return api

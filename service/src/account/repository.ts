@@ -10,8 +10,9 @@ export class AccountRepository {
 
   constructor(db: Database) {
     this.user = db.prepare(
-      `SELECT u.*, s.title AS subscription_title FROM users u
-       LEFT JOIN subscription_types s ON s.id = u.subscription_type_id WHERE u.id = ?`,
+      `SELECT u.*, s.title AS subscription_title, p.steam_error, p.ps_error, p.steam_key_error FROM users u
+       LEFT JOIN subscription_types s ON s.id = u.subscription_type_id
+       LEFT JOIN platform_problems p ON p.user_id = u.id WHERE u.id = ?`,
     )
     this.figures = db.prepare(
       `SELECT COUNT(*) AS played,

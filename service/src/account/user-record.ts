@@ -33,6 +33,10 @@ export interface UserRow {
   referred_by: string | null
   last_sync_time: string | null
   created_at: string
+  /** Access problems the platform checks found; null when none was ever recorded. */
+  steam_error?: string | null
+  ps_error?: string | null
+  steam_key_error?: string | null
 }
 
 export interface LibraryFigures {
@@ -58,12 +62,12 @@ export function userRecord(u: UserRow, lib: LibraryFigures): Record<string, unkn
     avatar_url: u.avatar,
     steam_id: u.steam_id,
     steam_img: u.steam_img,
-    steam_error: '',
+    steam_error: u.steam_error ?? '',
     // The key itself is never sent back: only whether one is stored.
     steam_key: u.has_steam_key ? '********' : '',
     ps_id: u.ps_id,
     ps_img: u.ps_img,
-    ps_error: '',
+    ps_error: u.ps_error ?? '',
     xbox_id: u.xbox_id,
     xbox_img: u.xbox_img,
     xbox_error: '',
@@ -90,7 +94,7 @@ export function userRecord(u: UserRow, lib: LibraryFigures): Record<string, unkn
       ps_silver: u.ps_silver,
       ps_gold: u.ps_gold,
       ps_platinum: u.ps_platinum,
-      steam_key_error: '',
+      steam_key_error: u.steam_key_error ?? '',
     },
   }
 }

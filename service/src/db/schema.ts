@@ -378,6 +378,46 @@ CREATE TABLE achievement_links (
   progress_max INTEGER
 );
 CREATE INDEX achievement_links_game ON achievement_links(game_id, combined_id);
+
+-- Gamer identity: the simulated platform back end (the accounts the platforms know, whether a
+-- profile is private and whether its owner writes the one-time code into it), the codes handed
+-- out, the access problems the service found for a user, and the timeline of play events.
+CREATE TABLE platform_accounts (
+  platform TEXT NOT NULL,
+  account_id TEXT NOT NULL COLLATE NOCASE,
+  avatar TEXT NOT NULL DEFAULT '',
+  is_private INTEGER NOT NULL DEFAULT 0,
+  writes_code INTEGER NOT NULL DEFAULT 1,
+  PRIMARY KEY (platform, account_id)
+) WITHOUT ROWID;
+CREATE TABLE platform_codes (
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  platform TEXT NOT NULL,
+  account_id TEXT NOT NULL COLLATE NOCASE,
+  code TEXT NOT NULL,
+  PRIMARY KEY (user_id, platform)
+) WITHOUT ROWID;
+CREATE TABLE platform_problems (
+  user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+  steam_error TEXT NOT NULL DEFAULT '',
+  ps_error TEXT NOT NULL DEFAULT '',
+  steam_key_error TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE play_events (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+  event_type TEXT NOT NULL,
+  event_date TEXT NOT NULL,
+  total_hours REAL,
+  platform TEXT NOT NULL,
+  game_rating TEXT NOT NULL DEFAULT 'rating_not_set',
+  game_rating_pohavala INTEGER NOT NULL DEFAULT 0,
+  game_rating_description TEXT NOT NULL DEFAULT '',
+  game_rating_pohavala_description TEXT NOT NULL DEFAULT '',
+  game_not_finish_reason TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX play_events_owner ON play_events(user_id, event_date DESC, id DESC);
 `
 
 /**
