@@ -110,27 +110,50 @@ export function isOwnMessage(m: ChatMessage, ownId: ChatId | null): boolean {
   return String(sender) === String(ownId)
 }
 
+// Times are read once per message record: a thread of thousands is sorted and split into days
+// again each time a page of older messages arrives.
+const times = new WeakMap<ChatMessage, number>()
+
 export function timeOf(m: ChatMessage): number {
-  const t = Date.parse(text(m.timestamp ?? m.created_at))
-  return Number.isNaN(t) ? 0 : t
+  let t = times.get(m)
+  if (t === undefined) {
+    t = Date.parse(text(m.timestamp ?? m.created_at))
+    if (Number.isNaN(t)) t = 0
+    times.set(m, t)
+  }
+  return t
 }
 
 /** Oldest first; equal times keep their order. */
 export function sortMessages(list: ChatMessage[]): ChatMessage[] {
   return list
-    .map((m, i) => [m, i] as const)
-    .sort(([a, i], [b, j]) => timeOf(a) - timeOf(b) || i - j)
+    .map((m, i) => [m, i, timeOf(m)] as const)
+    .sort(([, i, a], [, j, b]) => a - b || i - j)
     .map(([m]) => m)
 }
 
 /**
  * Adds messages that are not there yet (the same id arriving by the socket and by REST is kept
- * once) and answers the list sorted.
+ * once) and answers the list sorted. Both lists are sorted already, so they are merged in one pass.
  */
 export function mergeMessages(current: ChatMessage[], incoming: ChatMessage[]): ChatMessage[] {
   const known = new Set(current.map((m) => String(m.id)))
-  const added = incoming.filter((m) => !known.has(String(m.id)) && (known.add(String(m.id)), true))
-  return added.length === 0 ? current : sortMessages([...current, ...added])
+  const added: ChatMessage[] = []
+  for (const m of incoming) {
+    const key = String(m.id)
+    if (known.has(key)) continue
+    known.add(key)
+    added.push(m)
+  }
+  if (added.length === 0) return current
+  const fresh = sortMessages(added)
+  const out: ChatMessage[] = new Array(current.length + fresh.length)
+  let [i, j, k] = [0, 0, 0]
+  // On equal times the message already shown stays first.
+  while (i < current.length && j < fresh.length) out[k++] = timeOf(fresh[j]) < timeOf(current[i]) ? fresh[j++] : current[i++]
+  while (i < current.length) out[k++] = current[i++]
+  while (j < fresh.length) out[k++] = fresh[j++]
+  return out
 }
 
 /** A media path of the service as an address to show: the social avatar rule. */

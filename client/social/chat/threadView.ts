@@ -119,8 +119,3 @@ export function dayLabel(time: number, now: Date = new Date()): string {
   if (diff === 1) return 'Вчера'
   return `${d.getDate()} ${MONTHS_FULL[d.getMonth()]} ${d.getFullYear()}`
 }
-
-export function sameDay(a: number, b: number): boolean {
-  const [x, y] = [new Date(a), new Date(b)]
-  return x.getFullYear() === y.getFullYear() && x.getMonth() === y.getMonth() && x.getDate() === y.getDate()
-}
