@@ -26,8 +26,9 @@ export const useUserStore = defineStore(
   () => {
     const user = ref<UserRecord>({})
 
+    // The record is persisted: a Steam Web API key is reduced to the mark that one is stored.
     function setUser(record: UserRecord) {
-      user.value = record
+      user.value = 'steam_key' in record ? { ...record, steam_key: Boolean(record.steam_key) } : record
     }
 
     function $reset() {
