@@ -134,6 +134,29 @@ describe.each([
     }
   })
 
+  it('the conversation list and a group conversation on a phone and a laptop keep the input and every bubble on the screen', async () => {
+    for (const [size, options] of [['phone', PHONE], ['laptop', LAPTOP]] as const) {
+      const page = await open(options, dark, true)
+      await page.goto(`${service.webBase}/user/messages`)
+      await page.getByTestId('thread-item').first().waitFor()
+      await settle(page, dark)
+      await shot(page, `messages-${size}-${theme}`)
+
+      await page.goto(`${service.webBase}/user/messages/3`)
+      await page.getByTestId('message').first().waitFor()
+      await page.waitForTimeout(400)
+      await settle(page, dark)
+      await shot(page, `thread-${size}-${theme}`)
+      const viewport = page.viewportSize()!
+      const composer = (await page.getByTestId('composer-text').boundingBox())!
+      expect(composer.y + composer.height).toBeLessThanOrEqual(viewport.height)
+      const bubbles = await page.locator('.message-item__bubble').evaluateAll((list) => list.map((b) => b.getBoundingClientRect().right))
+      expect(bubbles.length).toBeGreaterThan(0)
+      for (const right of bubbles) expect(right).toBeLessThanOrEqual(viewport.width)
+      await page.context().close()
+    }
+  })
+
   it('a game page on a laptop shows the menu switch whole, above the bar\'s footer', async () => {
     const page = await open(LAPTOP, dark, true)
     await page.goto(`${service.webBase}/games/42`)

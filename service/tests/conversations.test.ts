@@ -188,6 +188,10 @@ describe('uploads', () => {
     const file = await fetch(svc.base + body.media.secure_url)
     expect(file.headers.get('content-type')).toBe('image/png')
     expect((await file.arrayBuffer()).byteLength).toBe(64)
+    // The social pages drop "media/" from the path: the same picture answers there too.
+    const social = await fetch(svc.base + body.media.secure_url.replace(/^\/media/, ''))
+    expect([social.status, (await social.arrayBuffer()).byteLength]).toEqual([200, 64])
+    expect((await fetch(`${svc.base}/avatars/${playerId}.svg`)).headers.get('content-type')).toContain('image/svg+xml')
 
     const send = () => call(svc.base, '/api/chat/messages/send/', { method: 'POST', token: player, body: { thread_id: 1, attachments: [body.media.id] } })
     const sent = await send()

@@ -2,7 +2,7 @@
 import { createReadStream } from 'node:fs'
 import path from 'node:path'
 import multipart from '@fastify/multipart'
-import type { FastifyRequest } from 'fastify'
+import type { FastifyReply, FastifyRequest } from 'fastify'
 import type { RoutePlugin } from '../app.js'
 import { iso } from '../db/time.js'
 import { notFound } from '../http/errors.js'
@@ -114,8 +114,9 @@ export const messageRoutes: RoutePlugin = async (api, { app }) => {
   api.post('/api/chat/messages/upload-image/', upload(IMAGE_UPLOAD))
   api.post('/api/chat/messages/upload-gif/', upload(GIF_UPLOAD))
 
-  // The random name is the only key; a picture opened on its own may not run anything.
-  api.get<{ Params: { name: string } }>(`${CHAT_MEDIA_PREFIX}:name`, { schema: schemas.file }, async (request, reply) => {
+  // The random name is the only key; a picture opened on its own may not run anything. The
+  // social pages drop the leading "media/" of the path, so both addresses answer.
+  const servePicture = async (request: FastifyRequest<{ Params: { name: string } }>, reply: FastifyReply) => {
     const name = request.params.name
     const row = FILE_NAME.test(name) ? chat.mediaFile(name) : undefined
     if (!row) throw notFound()
@@ -127,5 +128,8 @@ export const messageRoutes: RoutePlugin = async (api, { app }) => {
       })
       .type(row.mime_type)
       .send(createReadStream(path.join(chatMediaDir(app.config.dataDir), name)))
-  })
+  }
+  for (const prefix of [CHAT_MEDIA_PREFIX, CHAT_MEDIA_PREFIX.replace(/^\/media/, '')]) {
+    api.get<{ Params: { name: string } }>(`${prefix}:name`, { schema: schemas.file }, servePicture)
+  }
 }

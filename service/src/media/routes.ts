@@ -34,7 +34,10 @@ export const mediaRoutes: RoutePlugin = async (api, { app }) => {
   api.get<ById>(`/media/achievements/${FILE}`, async (request, reply) =>
     svg(reply, achievementSvg(row<{ id: number; grade: string | null }>(achievementById, request.params.id))),
   )
-  api.get<ById>(`/media/avatars/${FILE}`, async (request, reply) =>
-    svg(reply, avatarSvg(row<{ id: number; nickname: string }>(userById, request.params.id))),
-  )
+  // The social pages drop the leading "media/" of an avatar's path; both addresses answer.
+  for (const prefix of ['/media/avatars/', '/avatars/']) {
+    api.get<ById>(`${prefix}${FILE}`, async (request, reply) =>
+      svg(reply, avatarSvg(row<{ id: number; nickname: string }>(userById, request.params.id))),
+    )
+  }
 }
