@@ -1,0 +1,84 @@
+// The public pages' particles, card stacks and sparks keep drawing while the visitor reads. This
+// measures, in headless Chromium, how busy they keep the page's main thread over an idle stretch
+// (and one with presses that throw sparks), against the client's static "/404" page in the same
+// browser, and counts the long tasks (over 50 ms) seen: there must be none.
+import { launchChromium, requireBuilds, startLocalService } from './harness.mjs'
+
+const idleMs = Number(process.env.IDLE_MS ?? 5000)
+const rounds = Number(process.env.ROUNDS ?? 3)
+
+requireBuilds('public pages idle')
+
+const scenarios = [
+  { name: '404 page (baseline)', path: '/404', ready: 'h1' },
+  { name: 'welcome idle', path: '/welcome', ready: '.wait-button' },
+  { name: 'welcome with sparks', path: '/welcome', ready: '.wait-button', presses: true },
+  { name: 'about idle', path: '/about', ready: '.feature' },
+]
+
+async function measure(browser, web, scenario) {
+  const context = await browser.newContext({ viewport: { width: 1920, height: 1080 }, locale: 'ru-RU' })
+  const page = await context.newPage()
+  await page.goto(`${web}${scenario.path}`)
+  await page.locator(scenario.ready).first().waitFor()
+  await page.waitForLoadState('networkidle')
+  // The page's start is not idle time: long tasks are counted from here on.
+  await page.evaluate(() => {
+    window.__longTasks = []
+    new PerformanceObserver((list) => window.__longTasks.push(...list.getEntries().map((e) => e.duration))).observe({ type: 'longtask' })
+  })
+  const cdp = await context.newCDPSession(page)
+  await cdp.send('Performance.enable')
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value
+  const before = await busy()
+  const started = Date.now()
+  if (scenario.presses) {
+    // A press every 250 ms across the window: the spark limit is reached and held.
+    for (let i = 0; Date.now() - started < idleMs; i++) {
+      await page.mouse.click(200 + ((i * 137) % 1500), 200 + ((i * 89) % 700))
+      await page.waitForTimeout(250)
+    }
+  } else {
+    await page.waitForTimeout(idleMs)
+  }
+  const elapsed = Date.now() - started
+  const busyMs = ((await busy()) - before) * 1000
+  const longTasks = await page.evaluate(() => window.__longTasks)
+  await context.close()
+  return { busyPerSecond: (busyMs / elapsed) * 1000, longTasks }
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
+
+let service
+let browser
+let status = 0
+try {
+  service = await startLocalService({ name: 'bench-public' })
+  browser = await launchChromium()
+  const results = Object.fromEntries(scenarios.map((s) => [s.name, { busy: [], longTasks: [] }]))
+  for (let i = 0; i < rounds; i++) {
+    for (const s of scenarios) {
+      const r = await measure(browser, service.web, s)
+      results[s.name].busy.push(r.busyPerSecond)
+      results[s.name].longTasks.push(...r.longTasks)
+    }
+  }
+  const baseline = median(results[scenarios[0].name].busy)
+  for (const s of scenarios) {
+    const { busy, longTasks } = results[s.name]
+    const ms = median(busy)
+    const ratio = s === scenarios[0] ? '' : `  ratio ${(ms / baseline).toFixed(1)}x`
+    const worst = longTasks.length ? `, longest ${Math.max(...longTasks).toFixed(0)} ms` : ''
+    console.log(`${s.name.padEnd(22)} main thread busy ${ms.toFixed(1).padStart(6)} ms/s${ratio}; long tasks ${longTasks.length}${worst}`)
+    if (longTasks.length > 0) status = 1
+  }
+  if (status) console.error('public pages idle: long tasks while idle')
+} catch (error) {
+  console.error('public pages idle:', error.message)
+  status = 1
+} finally {
+  await browser?.close()
+  await service?.stop()
+}
+process.exit(status)
