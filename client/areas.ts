@@ -3,6 +3,7 @@
 import type { Area } from './core/areas/area'
 import admin from './admin/area'
 import dashboard from './dashboard/area'
+import gamers from './gamers/area'
 import games from './games/area'
 import library from './library/area'
 import notifications from './notifications/area'
@@ -12,4 +13,4 @@ import publicPages from './public/area'
 import social from './social/area'
 import subscriptions from './subscriptions/area'
 
-export const areas: readonly Area[] = [admin, games, progress, library, social, notifications, publicPages, dashboard, subscriptions, profile]
+export const areas: readonly Area[] = [admin, games, progress, library, social, notifications, publicPages, dashboard, subscriptions, profile, gamers]
