@@ -4,7 +4,7 @@ import { mkdirSync } from 'node:fs'
 import path from 'node:path'
 import type { BrowserContextOptions, Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { animationsDone } from '../support/axe.js'
+import { animationsDone, axeViolations } from '../support/axe.js'
 import { closeBrowser, newPage } from '../support/browser.js'
 import { repoRoot, startService, type RunningService } from '../support/service.js'
 import { navigate, setNightmode, signIn, startSignedIn } from '../support/session.js'
@@ -109,22 +109,25 @@ const PHONE: BrowserContextOptions = {
   hasTouch: true,
 }
 
+const EVERY_PAGE = [
+  'genres', 'themes', 'perspectives', 'visual-styles', 'keywords', 'franchises', 'series', 'engines', 'developers',
+  'game-platforms', 'ecosystem', 'games',
+]
+const ON_A_PHONE = ['games', 'genres', 'game-platforms', 'ecosystem']
+
 describe.each([
   ['light', false],
   ['dark', true],
 ])('admin pages in the %s theme', (theme, dark) => {
   it.each([
-    ['laptop', LAPTOP],
-    ['phone', PHONE],
-  ] as const)('on a %s: games, genres and wait lists, with the rows in sight', async (size, options) => {
+    ['laptop', LAPTOP, EVERY_PAGE],
+    ['phone', PHONE, ON_A_PHONE],
+  ] as const)('on a %s: rows in sight, no serious accessibility fault, a screenshot each', async (size, options, pages) => {
     const page = await newPage(undefined, options)
     await setNightmode(service, await startSignedIn(page, service, 'moderator'), dark)
-    for (const [name, address] of [
-      ['games', '/user/admin/games'],
-      ['genres', '/user/admin/genres'],
-      ['ecosystem', '/user/admin/ecosystem'],
-    ]) {
-      await page.goto(service.webBase + address)
+    const faults: string[] = []
+    for (const name of pages) {
+      await page.goto(`${service.webBase}/user/admin/${name}`)
       await page.locator('.p-datatable-tbody tr').first().waitFor()
       await page.waitForLoadState('networkidle')
       await animationsDone(page)
@@ -132,7 +135,23 @@ describe.each([
       const rowBox = (await page.locator('.p-datatable-tbody tr').first().boundingBox())!
       expect(rowBox.x).toBeLessThan(options.viewport!.width)
       await page.screenshot({ path: path.join(shots, `admin-${name}-${size}-${theme}.png`) })
+      for (const v of await axeViolations(page)) faults.push(`${name}: ${v.id} (${v.impact}) ${v.nodes.slice(0, 2).join(' | ')}`)
+      if (name === 'games') {
+        await page.getByTestId('open-achievements').first().click()
+        await page.getByTestId('combined-view').waitFor()
+        await animationsDone(page)
+        await page.screenshot({ path: path.join(shots, `admin-games-achievements-${size}-${theme}.png`) })
+        for (const v of await axeViolations(page)) faults.push(`achievements: ${v.id} (${v.impact}) ${v.nodes.slice(0, 2).join(' | ')}`)
+        await page.keyboard.press('Escape')
+        await page.getByTestId('open-review').first().click()
+        await page.getByTestId('confirm-game').waitFor()
+        await animationsDone(page)
+        await page.screenshot({ path: path.join(shots, `admin-games-review-${size}-${theme}.png`) })
+        for (const v of await axeViolations(page)) faults.push(`review: ${v.id} (${v.impact}) ${v.nodes.slice(0, 2).join(' | ')}`)
+        await page.keyboard.press('Escape')
+      }
     }
+    expect(faults).toEqual([])
     await page.context().close()
-  })
+  }, 240_000)
 })
