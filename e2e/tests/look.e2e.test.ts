@@ -174,4 +174,26 @@ describe.each([
     expect(onTop).toBe(true)
     await page.context().close()
   })
+
+  it('the dashboard and the subscription pages on a phone and a laptop fit the screen\'s width', async () => {
+    const pages = [
+      ['dashboard', '/user/dashboard', 'section-RecentGames'],
+      ['subscription', '/subscription', 'plan-gold'],
+      ['support-us', '/subscription/support-us', 'support-goals'],
+      ['confirmation', '/subscription/confirmation?paymentId=look', 'payment-spinner'],
+    ] as const
+    for (const [size, options] of [['phone', PHONE], ['laptop', LAPTOP]] as const) {
+      const page = await open(options, dark, true)
+      for (const [name, address, ready] of pages) {
+        await page.goto(`${service.webBase}${address}`)
+        await page.getByTestId(ready).first().waitFor()
+        if (name === 'dashboard') await page.getByTestId('user-game-card').first().waitFor()
+        await settle(page, dark)
+        await shot(page, `${name}-${size}-${theme}`)
+        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth)
+        expect(overflow, name).toBeLessThanOrEqual(0)
+      }
+      await page.context().close()
+    }
+  })
 })
