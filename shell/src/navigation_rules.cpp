@@ -104,10 +104,6 @@ Decision decideOnResponse(std::string_view uri, bool mainFrame, const Allowed& a
   return allowed.isSignOn(uri) ? Decision::Allow : Decision::OpenInBrowser;
 }
 
-CookiePolicy cookiePolicy(const Allowed& allowed) {
-  return allowed.signOnOrigins.empty() ? CookiePolicy::NoThirdParty : CookiePolicy::AcceptAll;
-}
-
 std::optional<std::string> serviceOriginOfEntryPage(std::string_view html) {
   const auto config = html.find("__VANTOR_CONFIG__");
   if (config == std::string_view::npos) return std::nullopt;

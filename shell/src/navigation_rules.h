@@ -55,14 +55,6 @@ Decision decide(const NavigationRequest& request, const Allowed& allowed);
 // The second look at a DecideOnResponse address, once its response names the frame it is for.
 Decision decideOnResponse(std::string_view uri, bool mainFrame, const Allowed& allowed);
 
-// Which cookies of other sites the web view takes. The client's pages come from the app scheme, so
-// its service is always another site and the service's cookies (the anonymous wait lists) are
-// third-party ones, which the web view refuses by default without a word. WebKitGTK offers no
-// exception for one site, so a client that talks to a service takes them all; a build without a
-// service keeps the default.
-enum class CookiePolicy { NoThirdParty, AcceptAll };
-CookiePolicy cookiePolicy(const Allowed& allowed);
-
 // The sign-on site of a client build: the origin of the service base ("apiBase") in the runtime
 // configuration the entry page carries, whose "login/" answers the sign-on page's address.
 std::optional<std::string> serviceOriginOfEntryPage(std::string_view html);

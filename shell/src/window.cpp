@@ -114,10 +114,6 @@ void Window::build() {
       "base-data-directory", options_.storage.data.c_str(), "base-cache-directory", options_.storage.cache.c_str(),
       nullptr));
   context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
-  webkit_cookie_manager_set_accept_policy(webkit_website_data_manager_get_cookie_manager(manager.get()),
-                                          navigation::cookiePolicy(options_.navigation) == navigation::CookiePolicy::AcceptAll
-                                              ? WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS
-                                              : WEBKIT_COOKIE_POLICY_ACCEPT_NO_THIRD_PARTY);
   registerAppProtocol(context_.get(), *options_.assets);
 
   auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());

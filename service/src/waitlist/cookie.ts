@@ -1,9 +1,10 @@
 // The anonymous visitor's wait-list identity: a random id in a cookie of the service's own.
 // The landing page calls from another site (the desktop shell's app pages; a web client on
 // another host), so the cookie must travel on cross-site requests, which takes SameSite=None.
-// Browsers accept SameSite=None only together with Secure, and the shell's web view takes no
-// Secure cookie over plain HTTP, so without TLS (the local service) the two get different ones:
-// the app's pages SameSite=None alone, web pages Lax, which serves a web client on the same host.
+// Browsers accept SameSite=None only together with Secure, and the shell's web view drops a
+// Secure cookie sent over plain HTTP without a word, so without TLS (the local service) the two
+// get different ones: the app's pages SameSite=None alone, web pages Lax, which serves a web
+// client on the same host. The web view's default cookie policy takes the cookie as it is.
 import { randomUUID } from 'node:crypto'
 
 export const WAITER_COOKIE = 'vantor_waiter'

@@ -176,12 +176,6 @@ TEST(NavigationRules, TheSignOnSiteIsTheServiceTheEntryPageIsConfiguredWith) {
   for (const auto& c : cases) EXPECT_EQ(navigation::serviceOriginOfEntryPage(c.html), c.origin) << c.html;
 }
 
-TEST(NavigationRules, ServiceCookiesAreTakenOnlyWhenTheClientHasAService) {
-  using navigation::CookiePolicy;
-  EXPECT_EQ(navigation::cookiePolicy(navigation::Allowed{{"https://api.vantor.example"}}), CookiePolicy::AcceptAll);
-  EXPECT_EQ(navigation::cookiePolicy(navigation::Allowed{}), CookiePolicy::NoThirdParty);
-}
-
 TEST(CrashLimit, ReloadsUntilTheThirdCrashWithinAMinute) {
   using namespace std::chrono_literals;
   using Action = CrashLimit::Action;
