@@ -56,7 +56,7 @@ async function directThread(a: string, otherId: number): Promise<number> {
 
 function upload(token: string, kind: 'image' | 'gif', bytes: Uint8Array, threadId: number | null, name = 'pic') {
   const form = new FormData()
-  form.append(kind, new Blob([bytes]), name)
+  form.append(kind, new Blob([new Uint8Array(bytes)]), name)
   if (threadId !== null) form.append('thread_id', String(threadId))
   return fetch(`${svc.base}/api/chat/messages/upload-${kind}/`, { method: 'POST', headers: { Authorization: `Bearer ${token}` }, body: form }).then(
     async (res) => ({ status: res.status, body: (await res.json()) as any }),
@@ -104,6 +104,18 @@ describe('threads and their messages', () => {
     expect(made.status).toBe(201)
     expect(made.body).toMatchObject({ thread_type: 'GROUP', name: 'Трое', unread_count: 0, last_message: null })
     expect(made.body.participants.sort()).toEqual([playerId, staffId, 3].sort())
+  })
+
+  it('refuses a message into a blocked direct thread with 400, since a 403 from this root means the session ended', async () => {
+    const threadId = await directThread(player, staffId)
+    const block = svc.app.db.prepare("INSERT INTO blocks (user_id, blocked_user_id, created_at) VALUES (?, ?, '2026-01-01T00:00:00Z')").run(staffId, playerId)
+    try {
+      const sent = await call(svc.base, '/api/chat/messages/send/', { method: 'POST', token: player, body: { thread_id: threadId, content: 'привет' } })
+      expect(sent.status).toBe(400)
+      expect(sent.body.error).toBe('Вы не можете отправлять сообщения этому пользователю.')
+    } finally {
+      svc.app.db.prepare('DELETE FROM blocks WHERE id = ?').run(block.lastInsertRowid)
+    }
   })
 })
 

@@ -47,7 +47,7 @@ export class ChatHub {
     if (!thread) throw chatError(404, TEXT.threadNotFound)
     if (thread.thread_type === 'DIRECT') {
       const other = this.repo.members(threadId).find((id) => id !== userId)
-      if (other !== undefined && this.repo.blocked(userId, other)) throw chatError(403, TEXT.blocked)
+      if (other !== undefined && this.repo.blocked(userId, other)) throw chatError(400, TEXT.blocked)
     }
     return thread
   }
