@@ -48,4 +48,20 @@ describe('the widget theme', () => {
     expect(preset.primitive?.indigo).toBeDefined()
     expect(preset.semantic?.primary?.[500]).toBe('{indigo.500}')
   })
+
+  it("keeps white text on the light theme's primary colour at 4.5:1 or more", () => {
+    const preset = vantorPreset as {
+      primitive: Record<string, Record<string, string>>
+      semantic: { colorScheme: { light: { primary: { color: string; contrastColor: string } } } }
+    }
+    const { color, contrastColor } = preset.semantic.colorScheme.light.primary
+    const step = /^\{primary\.(\d+)\}$/.exec(color)?.[1]
+    const background = preset.primitive.indigo[step ?? '']
+    const luminance = (hex: string) => {
+      const [r, g, b] = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4))
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b
+    }
+    expect(background).toMatch(/^#[0-9a-f]{6}$/i)
+    expect((luminance(contrastColor) + 0.05) / (luminance(background) + 0.05)).toBeGreaterThanOrEqual(4.5)
+  })
 })

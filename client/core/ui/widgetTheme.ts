@@ -79,6 +79,12 @@ export const vantorPreset = definePreset(
         900: '{indigo.900}',
         950: '{indigo.950}',
       },
+      // White on indigo 500 is 4.47:1, under the 4.5:1 that text needs; a step darker reads well.
+      colorScheme: {
+        light: {
+          primary: { color: '{primary.600}', contrastColor: '#ffffff', hoverColor: '{primary.700}', activeColor: '{primary.800}' },
+        },
+      },
     },
   },
 )
