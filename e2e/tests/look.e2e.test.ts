@@ -197,3 +197,56 @@ describe.each([
     }
   })
 })
+
+describe('the progress pages of the seeded long game', () => {
+  const GAME = 900_001
+  const WIDE: BrowserContextOptions = { viewport: { width: 1280, height: 800 } }
+  const overlaps = (a: Box, b: Box) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height
+
+  it.each([
+    ['light', false],
+    ['dark', true],
+  ])('in the %s theme fit the screen, keep the platform buttons clear of the statistics and show the icons', async (theme, dark) => {
+    const groups = await (await fetch(`${service.apiBase}/api/game/public/${GAME}/achievements/`)).json()
+    const one = groups[0].game_platform_infos[0].achievements[3].id
+    const pages = [
+      ['my-progress', `/games/${GAME}/my-progress`, 'ratings'],
+      ['my-notes', `/games/${GAME}/my-notes`, 'note'],
+      ['achievements', `/games/${GAME}/achivements/steam`, 'achievement-card'],
+      ['achievement', `/games/${GAME}/achivements/view/${one}`, 'achievement-title'],
+    ] as const
+    for (const [size, options] of [['phone', PHONE], ['laptop', WIDE]] as const) {
+      const page = await open(options, dark, true)
+      for (const [name, address, ready] of pages) {
+        await page.goto(`${service.webBase}${address}`)
+        await page.getByTestId(ready).first().waitFor()
+        await settle(page, dark)
+        await shot(page, `${name}-${size}-${theme}`)
+        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth)
+        expect(overflow, name).toBeLessThanOrEqual(0)
+        if (name !== 'achievements') continue
+
+        const stats = await box(page, '[data-testid="achievement-stats"]')
+        const selector = await box(page, '[data-testid="platform-selector"]')
+        const buttons = await page.locator('.ach-select__button').evaluateAll((list) =>
+          list.map((b) => {
+            const r = b.getBoundingClientRect()
+            return { x: r.x, y: r.y, width: r.width, height: r.height }
+          }),
+        )
+        expect(buttons.length).toBeGreaterThan(1)
+        for (const b of buttons) {
+          expect(overlaps(b, stats), `${size}: a platform button lies over the statistics`).toBe(false)
+          expect(inside(b, selector), `${size}: a platform button leaves the selector`).toBe(true)
+        }
+        // Every icon drawn in the list's box has its picture, not an empty square.
+        const icons = await page.locator('.ach-card__icon').evaluateAll((list) =>
+          list.map((img) => (img as HTMLImageElement).complete && (img as HTMLImageElement).naturalWidth > 0),
+        )
+        expect(icons.length).toBeGreaterThan(0)
+        expect(icons.every(Boolean), `${size}: an achievement icon is empty`).toBe(true)
+      }
+      await page.context().close()
+    }
+  })
+})
