@@ -9,13 +9,20 @@ import { areaGuards, areaPages, areaStartups, badgeCounters, bottomBarActions, c
 
 const QuestPage = defineComponent({ name: 'QuestPage', render: () => null })
 
+// The test area takes a page of "/user" that no area of the client fills yet.
+const claimed = areaPages(clientAreas)
+const freePage = buildRoutes(undefined, clientAreas)
+  .find((r) => r.path === '/user')!
+  .children!.map((r) => String(r.name))
+  .find((name) => !claimed[name] && !areaGuards(clientAreas)[name])!
+
 const quests = defineArea({
   name: 'quests',
-  pages: { 'user-gamerCard': async () => QuestPage },
-  guards: { 'user-gamerCard': ['checkauth'] },
+  pages: { [freePage]: async () => QuestPage },
+  guards: { [freePage]: ['checkauth'] },
   startup: () => undefined,
   badges: { quests: () => 4 },
-  menu: { entries: [{ group: 'corner', order: 35, title: 'Квесты', path: '/user/gamerCard', icon: 'fa-scroll', badge: 'quests' }] },
+  menu: { entries: [{ group: 'corner', order: 35, title: 'Квесты', path: '/user/quests', icon: 'fa-scroll', badge: 'quests' }] },
   signedIn: { load: () => undefined },
 })
 
@@ -25,16 +32,17 @@ describe('areas plug into the core', () => {
   it('hand their pages and guards to the router', async () => {
     const routes = buildRoutes(undefined, list)
     const user = routes.find((r) => r.path === '/user')!
-    const page = user.children!.find((r) => r.name === 'user-gamerCard')!
+    expect(freePage).toBeTruthy()
+    const page = user.children!.find((r) => r.name === freePage)!
     expect(page.meta?.guards).toEqual(['checkauth'])
     expect(await (page.component as () => Promise<unknown>)()).toBe(QuestPage)
     // Without the area the route is a placeholder again.
-    const without = buildRoutes(undefined, clientAreas).find((r) => r.path === '/user')!.children!.find((r) => r.name === 'user-gamerCard')!
+    const without = buildRoutes(undefined, clientAreas).find((r) => r.path === '/user')!.children!.find((r) => r.name === freePage)!
     expect(((await (without.component as () => Promise<{ default: { __name?: string } }>)()).default.__name)).toBe('PlaceholderPage')
   })
 
   it('refuses two areas that claim the same page', () => {
-    expect(() => areaPages([quests, { ...quests, name: 'twin' }])).toThrow('Route "user-gamerCard" has a page in two areas')
+    expect(() => areaPages([quests, { ...quests, name: 'twin' }])).toThrow(`Route "${freePage}" has a page in two areas`)
   })
 
   it('collect start-up hooks, badges, menu entries and signed-in work from every area', () => {
