@@ -226,6 +226,8 @@ describe('the progress pages of the seeded long game', () => {
         expect(overflow, name).toBeLessThanOrEqual(0)
         if (name !== 'achievements') continue
 
+        // The header grows with the selector, plans and filters rather than cutting off the game's title.
+        expect((await box(page, '[data-testid="game-title"]')).y, `${size}: the title is cut off`).toBeGreaterThanOrEqual(0)
         const stats = await box(page, '[data-testid="achievement-stats"]')
         const selector = await box(page, '[data-testid="platform-selector"]')
         const buttons = await page.locator('.ach-select__button').evaluateAll((list) =>
