@@ -1,6 +1,6 @@
 // The whole storage of the service. Times are ISO texts in UTC unless a column says milliseconds.
 // Bumping SCHEMA_VERSION makes the next start rebuild the data folder from the seed.
-export const SCHEMA_VERSION = 3
+export const SCHEMA_VERSION = 4
 
 export const SCHEMA = `
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -418,6 +418,34 @@ CREATE TABLE play_events (
   game_not_finish_reason TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX play_events_owner ON play_events(user_id, event_date DESC, id DESC);
+-- Chat: pictures uploaded into a conversation. The file lives on disk under the data folder by its
+-- random name; a row without a message is a draft that the sender has not sent yet.
+CREATE TABLE chat_media (
+  id INTEGER PRIMARY KEY,
+  owner_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  thread_id INTEGER NOT NULL REFERENCES threads(id) ON DELETE CASCADE,
+  message_id INTEGER REFERENCES messages(id) ON DELETE SET NULL,
+  media_type TEXT NOT NULL,
+  original_name TEXT NOT NULL DEFAULT '',
+  mime_type TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  file_name TEXT NOT NULL UNIQUE,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX chat_media_message ON chat_media(message_id);
+
+-- Payments of the simulated provider: the price is the plan's at the start, never what a client sent.
+CREATE TABLE payments (
+  id TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  subscription_id INTEGER NOT NULL REFERENCES subscription_types(id),
+  amount INTEGER NOT NULL,
+  status TEXT NOT NULL DEFAULT 'waiting',
+  created_at TEXT NOT NULL,
+  settled_at TEXT
+);
+CREATE INDEX payments_user ON payments(user_id);
+
 `
 
 /**
@@ -479,31 +507,4 @@ CREATE TRIGGER library_game_title AFTER UPDATE OF title ON games BEGIN
     ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
 END;
 
--- Chat: pictures uploaded into a conversation. The file lives on disk under the data folder by its
--- random name; a row without a message is a draft that the sender has not sent yet.
-CREATE TABLE chat_media (
-  id INTEGER PRIMARY KEY,
-  owner_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
-  thread_id INTEGER NOT NULL REFERENCES threads(id) ON DELETE CASCADE,
-  message_id INTEGER REFERENCES messages(id) ON DELETE SET NULL,
-  media_type TEXT NOT NULL,
-  original_name TEXT NOT NULL DEFAULT '',
-  mime_type TEXT NOT NULL,
-  size INTEGER NOT NULL,
-  file_name TEXT NOT NULL UNIQUE,
-  created_at TEXT NOT NULL
-);
-CREATE INDEX chat_media_message ON chat_media(message_id);
-
--- Payments of the simulated provider: the price is the plan's at the start, never what a client sent.
-CREATE TABLE payments (
-  id TEXT PRIMARY KEY,
-  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
-  subscription_id INTEGER NOT NULL REFERENCES subscription_types(id),
-  amount INTEGER NOT NULL,
-  status TEXT NOT NULL DEFAULT 'waiting',
-  created_at TEXT NOT NULL,
-  settled_at TEXT
-);
-CREATE INDEX payments_user ON payments(user_id);
 `
