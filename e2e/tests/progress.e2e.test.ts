@@ -149,9 +149,10 @@ describe('achievements', () => {
     const link = mine.getByRole('link', { name: 'Гайд по мосту' })
     expect(await link.getAttribute('href')).toBe('https://example.org/bridge')
     expect(await link.getAttribute('rel')).toBe('noopener noreferrer')
-    // The chosen type was voted for the new comment at once.
-    expect(await mine.getByTestId('type-chip').textContent()).toContain('Ссылка')
-    expect(await mine.getByTestId('net-votes').textContent()).toBe('+1')
+    // The chosen type was voted for the new comment at once; the vote is a second request that may
+    // land after the comment is drawn.
+    await expect.poll(() => mine.getByTestId('type-chip').textContent()).toContain('Ссылка')
+    await expect.poll(() => mine.getByTestId('net-votes').textContent()).toBe('+1')
 
     await mine.getByRole('button', { name: 'Ответить' }).click()
     await mine.getByLabel('Ответ').fill('Проверил, работает')
@@ -164,7 +165,7 @@ describe('achievements', () => {
     await mine.getByText('Классифицировать как:').waitFor()
     await mine.getByRole('button', { name: 'Совет' }).click()
     await expect.poll(() => mine.getByTestId('type-chip').textContent()).toContain('Совет')
-    expect(await mine.getByTestId('net-votes').textContent()).toBe('+1')
+    await expect.poll(() => mine.getByTestId('net-votes').textContent()).toBe('+1')
     await page.screenshot({ path: path.join(shots, 'achievement-1280.png'), fullPage: true })
 
     await mine.getByTestId('delete-comment').click()
