@@ -124,6 +124,11 @@ void Window::build() {
   webkit_settings_set_enable_page_cache(settings.get(), FALSE);
   webkit_settings_set_enable_webaudio(settings.get(), FALSE);
   webkit_settings_set_enable_webgl(settings.get(), FALSE);
+  // A window the client opens once the service has answered a click (the payment form) comes after
+  // the click's moment has passed, and would be dropped silently. Nothing opens inside the app
+  // anyway: every new-window request goes through the rule below, which hands only http and https
+  // addresses to the desktop's browser.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
                                        settings.get(), "is-controlled-by-automation",
@@ -312,8 +317,20 @@ gboolean Window::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, 
       FALSE);
 }
 
-GtkWidget* Window::onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) {
-  // There is only ever one window; new-window requests are settled in decide-policy.
+GtkWidget* Window::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+  // There is only ever one window. Links with a target are settled in decide-policy; a script's
+  // window.open comes here instead, and gets the same rule.
+  auto* window = static_cast<Window*>(self);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  navigation::NavigationRequest request;
+  request.uri = uri ? uri : "";
+  request.newWindow = true;
+  if (navigation::decide(request, window->options_.navigation) == navigation::Decision::OpenInBrowser) {
+    log::info(kTarget, "Opening in the browser: " + loggable(request.uri));
+    openInBrowser(std::string(request.uri).c_str());
+  } else {
+    log::warn(kTarget, "Refused to open " + loggable(request.uri));
+  }
   return nullptr;
 }
 
