@@ -44,6 +44,18 @@ export function timeOfDay(value: unknown): string {
   return d ? `${two(d.getHours())}:${two(d.getMinutes())}` : ''
 }
 
+/** DD.MM.YY HH:MM in local time; empty for an unreadable moment. */
+export function shortDateTime(value: unknown): string {
+  const d = toDate(value)
+  return d ? `${shortDate(d)} ${timeOfDay(d)}` : ''
+}
+
+/** DD.MM.YYYY HH:MM in local time; empty for an unreadable moment. */
+export function fullDateTime(value: unknown): string {
+  const d = toDate(value)
+  return d ? `${fullDate(d)} ${timeOfDay(d)}` : ''
+}
+
 /** Whole hours since a moment (rounded down, never below 0); null for an unreadable one. */
 export function hoursSince(value: unknown, now: Date = new Date()): number | null {
   const d = toDate(value)

@@ -6,6 +6,7 @@ import {
   dayMonthThisYear,
   formatNumber,
   fullDate,
+  fullDateTime,
   HOURS,
   hoursSince,
   OF_PLAYERS,
@@ -14,6 +15,7 @@ import {
   roubles,
   roublesFromKopecks,
   shortDate,
+  shortDateTime,
   sizeText,
 } from '.'
 
@@ -75,6 +77,15 @@ describe('dates', () => {
     [null, '', '', '', ''],
   ])('%s reads %s, %s, %s and this year %s', (value, dm, short, full, relative) => {
     expect([dayMonth(value), shortDate(value), fullDate(value), dayMonthThisYear(value, now)]).toEqual([dm, short, full, relative])
+  })
+
+  it.each([
+    [new Date(2026, 2, 7, 9, 5), '07.03.26 09:05', '07.03.2026 09:05'],
+    ['2026-03-07', '07.03.26 00:00', '07.03.2026 00:00'],
+    ['не дата', '', ''],
+    [undefined, '', ''],
+  ])('%s with its time reads %s and %s', (value, short, full) => {
+    expect([shortDateTime(value), fullDateTime(value)]).toEqual([short, full])
   })
 
   it('reads a bare day as written, whatever the time zone', () => {

@@ -14,7 +14,6 @@ const corePages: Record<string, Loader> = {
   index: () => import('../pages/StartPage.vue'),
   'account-auth': () => import('../pages/SignInPage.vue'),
   'auth-callback': () => import('../pages/AuthCallbackPage.vue'),
-  'user-dashboard': () => import('../pages/DashboardPlaceholder.vue'),
   '404': () => import('../pages/NotFoundPage.vue'),
   slug: () => import('../pages/SlugPage.vue'),
 }
