@@ -4,11 +4,12 @@ import { mkdirSync } from 'node:fs'
 import path from 'node:path'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { startShell, type ShellSession } from '../support/desktopShell.js'
-import { repoRoot, startService, type RunningService } from '../support/service.js'
+import { startService, type RunningService } from '../support/service.js'
+import { SHOTS } from '../support/look.js'
 
 let service: RunningService
 let shell: ShellSession | undefined
-const shots = path.join(repoRoot, 'build', 'screenshots', 'look')
+const shots = SHOTS
 
 beforeAll(async () => {
   service = await startService()

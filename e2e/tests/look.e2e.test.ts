@@ -7,11 +7,12 @@ import type { BrowserContextOptions, Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { animationsDone } from '../support/axe.js'
 import { closeBrowser, newPage } from '../support/browser.js'
-import { repoRoot, startService, type RunningService } from '../support/service.js'
+import { startService, type RunningService } from '../support/service.js'
 import { setNightmode, startSignedIn } from '../support/session.js'
+import { laptop, PHONE, SHOTS } from '../support/look.js'
 
 let service: RunningService
-const shots = path.join(repoRoot, 'build', 'screenshots', 'look')
+const shots = SHOTS
 
 beforeAll(async () => {
   service = await startService()
@@ -23,13 +24,7 @@ afterAll(async () => {
   await service?.stop()
 })
 
-const LAPTOP: BrowserContextOptions = { viewport: { width: 1366, height: 800 } }
-const PHONE: BrowserContextOptions = {
-  viewport: { width: 390, height: 844 },
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
-  isMobile: true,
-  hasTouch: true,
-}
+const LAPTOP = laptop()
 
 type Box = { x: number; y: number; width: number; height: number }
 const box = async (page: Page, selector: string): Promise<Box> => (await page.locator(selector).first().boundingBox())!

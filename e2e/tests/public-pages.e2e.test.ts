@@ -3,14 +3,15 @@
 // saved under build/screenshots/look.
 import { mkdirSync } from 'node:fs'
 import path from 'node:path'
-import type { BrowserContextOptions, Page } from 'playwright-core'
+import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { animationsDone } from '../support/axe.js'
 import { closeBrowser, newPage } from '../support/browser.js'
-import { repoRoot, startService, type RunningService } from '../support/service.js'
+import { startService, type RunningService } from '../support/service.js'
+import { laptop, PHONE, SHOTS } from '../support/look.js'
 
 let service: RunningService
-const shots = path.join(repoRoot, 'build', 'screenshots', 'look')
+const shots = SHOTS
 
 beforeAll(async () => {
   service = await startService()
@@ -22,13 +23,7 @@ afterAll(async () => {
   await service?.stop()
 })
 
-const LAPTOP: BrowserContextOptions = { viewport: { width: 1280, height: 800 } }
-const PHONE: BrowserContextOptions = {
-  viewport: { width: 390, height: 844 },
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
-  isMobile: true,
-  hasTouch: true,
-}
+const LAPTOP = laptop(1280)
 
 const waitButton = (page: Page, slug: string) => page.locator(`[data-project="${slug}"] .wait-button`)
 
