@@ -30,6 +30,7 @@ export function runtimeConfig(settings: ClientSettings) {
       vapidPublicKey: settings.vapidPublicKey,
       persistedState: { storage: settings.persistedStorage, debug: settings.persistedDebug, cookieOptions: {} },
       metricaId: settings.metricaId,
+      adBlockId: settings.adBlockId,
       supportEmail: settings.supportEmail,
     },
   }

@@ -13,6 +13,7 @@ export interface ClientSettings {
   persistedStorage: 'cookies' | 'localStorage' | 'sessionStorage'
   persistedDebug: boolean
   metricaId: string
+  adBlockId: string
   supportEmail: string
 }
 
@@ -43,6 +44,7 @@ export function readSettings(env: NodeJS.ProcessEnv = process.env): ClientSettin
     persistedStorage: storage as ClientSettings['persistedStorage'],
     persistedDebug: read(env, 'VANTOR_PERSISTED_DEBUG', 'false') === 'true',
     metricaId: read(env, 'VANTOR_METRICA_ID', ''),
+    adBlockId: read(env, 'VANTOR_AD_BLOCK_ID', ''),
     supportEmail: read(env, 'VANTOR_SUPPORT_EMAIL', 'support@vantor.example'),
   }
 }

@@ -7,6 +7,7 @@ import {
   senderLevel,
   senderName,
   shownCount,
+  showsAdvertising,
   showsConnectInvitation,
   showsSteamKeyWarning,
 } from './rules'
@@ -82,5 +83,19 @@ describe('friend requests', () => {
     [5, 'Ещё 2 заявок'],
   ])('%i requests: more button %s', (count, label) => {
     expect(moreRequestsLabel(count)).toBe(label)
+  })
+})
+
+describe('advertising', () => {
+  const free = { subscription_info: {} }
+  const silver = { subscription_info: { id: 3, subscription_type: 'Серебряная' } }
+  it.each([
+    ['a free account in a browser with a block', { inShell: false, blockId: 'R-A-1-1', summary: free }, true],
+    ['inside the desktop app', { inShell: true, blockId: 'R-A-1-1', summary: free }, false],
+    ['without a configured block', { inShell: false, blockId: '  ', summary: free }, false],
+    ['before the summary arrived', { inShell: false, blockId: 'R-A-1-1', summary: null }, false],
+    ['a subscriber', { inShell: false, blockId: 'R-A-1-1', summary: silver }, false],
+  ])('%s: %s', (_name, options, shown) => {
+    expect(showsAdvertising(options)).toBe(shown)
   })
 })

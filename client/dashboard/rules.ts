@@ -1,4 +1,6 @@
 // What the start page shows of the account summary and of friend requests, as plain functions.
+import { tierOf } from '@/core/layout/userCard'
+import type { UserRecord } from '@/core/stores/user'
 export interface AccountSummary {
   xbox_id?: unknown
   ps_id?: unknown
@@ -84,4 +86,17 @@ export function requestAge(createdAt: unknown, now: Date = new Date()): string {
 
 export function moreRequestsLabel(count: number): string | null {
   return count > REQUESTS_SHOWN ? `Ещё ${count - REQUESTS_SHOWN} заявок` : null
+}
+
+/** The advertising network's loader. */
+export const AD_SCRIPT_SRC = 'https://yandex.ru/ads/system/context.js'
+
+/**
+ * Whether the start page mounts the advertising block. Never inside the desktop app: the network's
+ * script would run in the app's own origin, where it could call the app's bridge. Elsewhere only
+ * once the summary says the user has no paid subscription, and only when a block is configured.
+ */
+export function showsAdvertising(options: { inShell: boolean; blockId: string; summary: AccountSummary | null }): boolean {
+  if (options.inShell || options.blockId.trim() === '' || !options.summary) return false
+  return tierOf(options.summary as UserRecord) === 'regular'
 }

@@ -27,6 +27,8 @@ export interface PublicRuntimeConfig {
   ssoProfileUrl: string
   vapidPublicKey: string
   metricaId: string
+  /** The advertising network's block on the start page; empty shows none. */
+  adBlockId: string
   supportEmail: string
   persistedState: PersistedStateConfig
 }
@@ -89,6 +91,7 @@ function runtimeConfigFrom(pub: Record<string, unknown>): PublicRuntimeConfig {
     ssoProfileUrl: text(pub.ssoProfileUrl),
     vapidPublicKey: text(pub.vapidPublicKey),
     metricaId: text(pub.metricaId),
+    adBlockId: text(pub.adBlockId),
     supportEmail: text(pub.supportEmail),
     persistedState: persistedStateOf(pub.persistedState),
   }

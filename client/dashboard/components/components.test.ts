@@ -1,10 +1,12 @@
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
+import { AD_SCRIPT_SRC } from '../rules'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useAuthStore } from '@/core/stores/auth'
 import { installWidgets } from '@/core/ui/widgets'
 import { freshStoreLayer } from '../../tests/support/pinia'
 import { withTestServer } from '../../tests/support/testServer'
+import AdSlot from './AdSlot.vue'
 import FriendRequestsCard from './FriendRequestsCard.vue'
 import GameSection from './GameSection.vue'
 
@@ -89,5 +91,30 @@ describe('friend request card', () => {
     await vi.waitFor(() => expect(w.find('[role="alert"]').exists()).toBe(true))
     expect(w.get('[role="alert"]').text()).toBe('Заявка уже обработана')
     expect(w.findAll('[data-testid="friend-request"]')).toHaveLength(1)
+  })
+})
+
+describe('the advertising block', () => {
+  it('adds the network script once and queues one drawing into its own element per block', async () => {
+    const queue: Array<() => void> = []
+    ;(window as unknown as { yaContextCb?: unknown }).yaContextCb = queue
+    const first = mount(AdSlot, { props: { blockId: 'R-A-1-1' }, attachTo: document.body })
+    const second = mount(AdSlot, { props: { blockId: 'R-A-1-2' }, attachTo: document.body })
+    try {
+      expect(document.querySelectorAll(`script[src="${AD_SCRIPT_SRC}"]`)).toHaveLength(1)
+      expect(queue).toHaveLength(2)
+      const render = vi.fn()
+      ;(window as unknown as { Ya: unknown }).Ya = { Context: { AdvManager: { render } } }
+      queue.forEach((draw) => draw())
+      expect(render.mock.calls.map(([o]) => o)).toEqual([
+        { blockId: 'R-A-1-1', renderTo: 'ad-block-R-A-1-1' },
+        { blockId: 'R-A-1-2', renderTo: 'ad-block-R-A-1-2' },
+      ])
+      expect(document.getElementById('ad-block-R-A-1-1')).not.toBeNull()
+    } finally {
+      first.unmount()
+      second.unmount()
+      document.querySelectorAll(`script[src="${AD_SCRIPT_SRC}"]`).forEach((s) => s.remove())
+    }
   })
 })
