@@ -1,6 +1,6 @@
 import { ref, shallowRef, type Ref, type ShallowRef } from 'vue'
 import { serviceRoots } from '../configs'
-import { currentToken, useAuthStore } from '../stores/auth'
+import { sessionCheck, useAuthStore } from '../stores/auth'
 import { endSession } from '../stores/session'
 import { ApiError, statusOf } from './errors'
 import { accountEndpoints } from './endpoints'
@@ -36,14 +36,14 @@ export async function reactiveRequest<T>(
   async function refresh() {
     pending.value = true
     error.value = null
-    const sentWith = currentToken()
+    const stillOurs = sessionCheck()
     try {
       data.value = await request<T>({ url, method, headers: commonHeaders(), body })
     } catch (caught) {
       const failure = asApiError(caught)
       error.value = failure
       // A refusal of a token that a new sign-in has replaced meanwhile says nothing about the new session.
-      if (statusOf(failure) === 401 && currentToken() === sentWith) {
+      if (statusOf(failure) === 401 && stillOurs()) {
         endSession()
         onUnauthorized?.()
       }

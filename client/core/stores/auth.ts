@@ -34,3 +34,12 @@ export function currentToken(): string | null {
   const token = useAuthStore().accessToken
   return typeof token === 'string' && token !== '' ? token : null
 }
+
+/**
+ * Taken when a request starts: the returned check says whether the session it was sent in is still
+ * the current one (no sign-out, no other account since), so that its answer may be used.
+ */
+export function sessionCheck(): () => boolean {
+  const sentWith = currentToken()
+  return () => currentToken() === sentWith
+}

@@ -1,7 +1,7 @@
 import { defineStore } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { ref } from 'vue'
-import { useAuthStore } from './auth'
+import { sessionCheck, useAuthStore } from './auth'
 import { freshStoreLayer } from '../../tests/support/pinia'
 import { endSession, onSessionEnd, registerUserBoundStore } from './session'
 import { useUserStore } from './user'
@@ -64,5 +64,19 @@ describe('endSession', () => {
     } finally {
       registerUserBoundStore('broken', () => {})
     }
+  })
+})
+
+describe('sessionCheck', () => {
+  it.each([
+    ['the same session', (auth: ReturnType<typeof useAuthStore>) => auth.setToken('tok'), true],
+    ['after a sign-out', () => endSession(), false],
+    ['after another account signed in', (auth: ReturnType<typeof useAuthStore>) => auth.setToken('other'), false],
+  ])('says whether an answer still belongs here: %s', (_name, change, belongs) => {
+    const auth = useAuthStore()
+    auth.setToken('tok')
+    const stillOurs = sessionCheck()
+    change(auth)
+    expect(stillOurs()).toBe(belongs)
   })
 })

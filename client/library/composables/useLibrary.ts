@@ -4,7 +4,7 @@ import { computed, markRaw, ref, shallowRef, toRaw } from 'vue'
 import { accountEndpoints, ApiError, useAccountApi } from '@/core/api'
 import { countText, hoursSince, HOURS } from '@/core/format'
 import { nextTask } from '@/core/cache/idle'
-import { currentToken } from '@/core/stores/auth'
+import { sessionCheck } from '@/core/stores/auth'
 import { filterLibrary, type LibraryFilter } from '../list/filterLibrary'
 import { favouritesFirst, sortByKey, type SortKey } from '../list/sortLibrary'
 import { useGamePreferencesStore } from '../stores/gamePreferences'
@@ -82,15 +82,15 @@ export function useLibrary(options: UseLibraryOptions) {
   async function loadFromService(record: LibraryUser) {
     console.log('🔄 Загрузка библиотеки с сервера')
     loading.value = true
-    const sentWith = currentToken()
+    const stillOurs = sessionCheck()
     const { data, error } = await useAccountApi<LibraryEntry[]>(accountEndpoints.userGames)
     // Reading a big answer, sorting and filtering it, and drawing the first screen of cards are
     // three tasks, not one long one.
     await nextTask()
     // An answer that arrives after the session changed hands belongs to nobody here.
-    if (currentToken() !== sentWith || error.value || !Array.isArray(data.value)) {
+    if (!stillOurs() || error.value || !Array.isArray(data.value)) {
       loading.value = false
-      if (currentToken() === sentWith) console.warn('Failed to load the library', error.value ?? 'the answer is not a list')
+      if (stillOurs()) console.warn('Failed to load the library', error.value ?? 'the answer is not a list')
       return
     }
     const list = data.value
@@ -98,7 +98,7 @@ export function useLibrary(options: UseLibraryOptions) {
     show(list)
     await nextTask()
     loading.value = false
-    if (currentToken() !== sentWith) return
+    if (!stillOurs()) return
     // The store saves its copy in pieces while the page is idle, after the first screen of cards.
     void games.setLibrary(list, record.last_sync_time ?? null, record.id)
   }
@@ -106,10 +106,10 @@ export function useLibrary(options: UseLibraryOptions) {
   async function open() {
     userPending.value = true
     error.value = null
-    const sentWith = currentToken()
+    const stillOurs = sessionCheck()
     const answer = await useAccountApi<LibraryUser>(accountEndpoints.user)
     userPending.value = false
-    if (currentToken() !== sentWith) return
+    if (!stillOurs()) return
     const data = answer.data.value
     if (answer.error.value || !data || typeof data !== 'object') {
       console.warn('Failed to load the user record for the library', answer.error.value)
@@ -125,12 +125,12 @@ export function useLibrary(options: UseLibraryOptions) {
     loading.value = true
     await games.restore(record.last_sync_time ?? null, record.id)
     await nextTask()
-    if (currentToken() === sentWith && games.isCacheValid(record.last_sync_time ?? null, record.id)) {
+    if (stillOurs() && games.isCacheValid(record.last_sync_time ?? null, record.id)) {
       // Sorted and filtered behind the skeleton; the cards are drawn in the next task.
       loadFromCache()
       await nextTask()
       loading.value = false
-    } else if (currentToken() === sentWith) await loadFromService(record)
+    } else if (stillOurs()) await loadFromService(record)
     else loading.value = false
   }
 
