@@ -97,7 +97,8 @@ class RecordingBrowser {
 TEST(MainWindow, NewWindowLinksOpenWebAddressesInTheBrowserOnly) {
   TempHome home;
   RecordingBrowser browser(home);
-  // Links clicked from the page (a click is what lets a page open a window at all).
+  // Links clicked from the page, and windows its script opens (after a service's answer, say, when
+  // the click that led to them is long past): web addresses go to the browser, nothing else opens.
   const std::string probe = R"JS(
     if (!window.__linksClicked) {
       window.__linksClicked = true;
@@ -108,6 +109,7 @@ TEST(MainWindow, NewWindowLinksOpenWebAddressesInTheBrowserOnly) {
         document.body.appendChild(a); a.click(); a.remove();
       }
       window.open('https://example.org/opened', '_blank');
+      window.open('ftp://example.org/scripted', '_blank');
     }
     return 'clicked';
   )JS";
@@ -116,9 +118,10 @@ TEST(MainWindow, NewWindowLinksOpenWebAddressesInTheBrowserOnly) {
   ASSERT_TRUE(x.waitForWindow(kTitle)) << app.errors();
   ASSERT_TRUE(app.waitForOutput("vantor-probe: \"clicked\"")) << app.output() << app.errors();
 
-  ASSERT_TRUE(waitUntil([&] { return browser.opened().size() >= 2; }, 10s)) << "the browser was not asked to open anything";
+  ASSERT_TRUE(waitUntil([&] { return browser.opened().size() >= 3; }, 10s)) << "the browser was not asked to open everything";
   pump(1500ms);  // anything else would have arrived by now
-  EXPECT_EQ(browser.opened(), (std::vector<std::string>{"http://example.org/plain", "https://example.org/secure"}));
+  EXPECT_EQ(browser.opened(),
+            (std::vector<std::string>{"http://example.org/plain", "https://example.org/opened", "https://example.org/secure"}));
   EXPECT_EQ(x.windowsTitled(kTitle).size(), 1u);
   EXPECT_TRUE(app.running());
 }
