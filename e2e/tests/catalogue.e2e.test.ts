@@ -111,8 +111,8 @@ describe('game page', () => {
     const { game_id: id, title } = library[0]
     const calls = recordCalls(page)
     await page.goto(`${service.webBase}/games/${id}/my-progress`)
-    await page.getByTestId('library-entry').waitFor()
-    expect(calls).toContain(`/api/game/account/user-game/${id}/`)
+    await page.getByTestId('status').waitFor()
+    await expect.poll(() => calls).toContain(`/api/game/account/user-game/${id}/`)
 
     // The game menu of the navigation bar points at this game's sections.
     const menuLink = page.getByTestId('left-bar').getByRole('link', { name: 'Об игре' })

@@ -30,7 +30,8 @@ function countLibraryCalls(page: Page): () => number {
   return () => calls
 }
 
-const cards = (page: Page) => page.getByTestId('user-game-card')
+// The library's own grid: the start page shows the same cards in its sections.
+const cards = (page: Page) => page.getByTestId('library-grid').getByTestId('user-game-card')
 
 async function shownTitles(page: Page): Promise<string[]> {
   await cards(page).first().waitFor()
