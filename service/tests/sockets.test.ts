@@ -55,7 +55,7 @@ describe('notification and chat sockets', () => {
     stranger.on('message', () => (strangerGot = true))
 
     const frames = Promise.all(mine.map(nextFrame))
-    const { delivered } = svc.app.notifications.create(1, { type_code: 'friend_request_accepted', title: 'Заявка принята', body: 'nightowl теперь у тебя в друзьях' })
+    const { delivered } = svc.app.notifications.notify(1, { type_code: 'friend_request_accepted', title: 'Заявка принята', body: 'nightowl теперь у тебя в друзьях' })
     expect(delivered).toBe(2)
     for (const frame of await frames) {
       expect(frame).toMatchObject({ type: 'notification', title: 'Заявка принята', body: 'nightowl теперь у тебя в друзьях', type_code: 'friend_request_accepted', is_read: false })

@@ -24,7 +24,8 @@ export class NotificationHub {
     this.inbox = new NotificationRepository(db)
   }
 
-  create(userId: number, n: NewNotification) {
+  /** Stores a notification in the user's inbox and pushes it to their open notification sockets. */
+  notify(userId: number, n: NewNotification) {
     const row = this.inbox.create(userId, {
       type_code: n.type_code ?? 'system',
       title: n.title,

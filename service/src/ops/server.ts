@@ -44,7 +44,7 @@ export async function startOpsServer(app: App, log: Logger): Promise<FastifyInst
     { schema: { body: object({ user, title: text(255), text: optionalText(5000), type_code: optionalText(64) }, ['user', 'title']) } },
     async (request) => {
       const b = request.body
-      const { record, delivered } = app.notifications.create(userOf(b.user.trim()), {
+      const { record, delivered } = app.notifications.notify(userOf(b.user.trim()), {
         title: b.title.trim(),
         body: b.text?.trim() ?? '',
         type_code: b.type_code?.trim() ?? 'system',
