@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import {
+  countBadge,
   countOf,
   countText,
   dayMonth,
@@ -39,6 +40,10 @@ describe('numbers', () => {
 
   it('reads a count from what the service sends, 0 for anything unreadable', () => {
     expect([7, '12', ' 3 ', '', '  ', undefined, {}, Infinity, '4x'].map(countOf)).toEqual([7, 12, 3, 0, 0, 0, 0, 0, 0])
+  })
+
+  it('writes a badge count, capped at "99+" and empty for nothing', () => {
+    expect([0, -2, NaN, 1, 99, 100, 150].map(countBadge)).toEqual([null, null, null, '1', '99', '99+', '99+'])
   })
 })
 

@@ -13,3 +13,9 @@ export function countOf(value: unknown): number {
 export function formatNumber(value: unknown): string {
   return grouped.format(countOf(value))
 }
+
+/** A count on a badge: nothing for zero or less, "99+" for anything above 99. */
+export function countBadge(count: number): string | null {
+  if (!(count > 0)) return null
+  return count > 99 ? '99+' : String(count)
+}

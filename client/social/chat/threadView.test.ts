@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { useServiceBase } from '../../tests/support/testServer'
 import type { ChatThread } from '../stores/chat'
 import { normalizeAttachment, normalizeMessage, picturesOf, isOwnMessage } from './records'
-import { ageText, badgeText, initials, participantsText, previewText, threadDocumentTitle, threadTitle } from './threadView'
+import { ageText, initials, participantsText, previewText, threadDocumentTitle, threadTitle } from './threadView'
 
 const NOW = new Date(2026, 4, 20, 12, 0, 0)
 const ago = (ms: number) => new Date(NOW.getTime() - ms).toISOString()
@@ -16,13 +16,6 @@ describe('thread view', () => {
     [new Date(2026, 2, 5, 10).toISOString(), '5 мар'],
     ['never', ''],
   ])('age of %s is %j', (time, text) => expect(ageText(time, NOW)).toBe(text))
-
-  it.each([
-    [0, null],
-    [-2, null],
-    [99, '99'],
-    [150, '99+'],
-  ])('badge of %i is %j', (n, text) => expect(badgeText(n)).toBe(text))
 
   it.each([
     [1, '1 участник'],

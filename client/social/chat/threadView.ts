@@ -68,11 +68,6 @@ export function participantsText(n: number): string {
 }
 
 /** A count badge: hidden (null) for 0 and less, "99+" above 99. */
-export function badgeText(count: number): string | null {
-  if (!(count > 0)) return null
-  return count > 99 ? '99+' : String(count)
-}
-
 export function lastActivity(thread: ChatThread): unknown {
   const last = thread.last_message as Record<string, unknown> | null | undefined
   return thread.last_message_at ?? last?.timestamp ?? thread.updated_at
