@@ -446,6 +446,55 @@ CREATE TABLE payments (
 );
 CREATE INDEX payments_user ON payments(user_id);
 
+-- Staff operations: the provider's recurring-charge ids of payments, the referral programme
+-- (its global defaults and the affiliates' payout records), the raw snapshots the grab jobs keep
+-- per game and outside API, the scheduled jobs' last logs, and the service's own settings with
+-- the outbound proxy's last health check. Secrets in settings never leave the service: staff
+-- see only whether one is set.
+CREATE TABLE payment_rebills (
+  payment_id TEXT PRIMARY KEY REFERENCES payments(id) ON DELETE CASCADE,
+  rebill_id TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE vantor_config (
+  id INTEGER PRIMARY KEY,
+  global_affiliate_percent REAL NOT NULL,
+  global_affiliate_discount REAL NOT NULL
+);
+CREATE TABLE affiliates (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL UNIQUE REFERENCES users(id) ON DELETE CASCADE,
+  card TEXT NOT NULL DEFAULT '',
+  personal_discount REAL NOT NULL DEFAULT 0,
+  personal_withdraw INTEGER NOT NULL DEFAULT 0,
+  total_withdraw INTEGER NOT NULL DEFAULT 0,
+  total_payouts INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE game_snapshots (
+  game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+  source TEXT NOT NULL,
+  PRIMARY KEY (source, game_id)
+) WITHOUT ROWID;
+CREATE TABLE job_runs (
+  job TEXT PRIMARY KEY,
+  last_modified TEXT,
+  last_log TEXT,
+  size INTEGER NOT NULL DEFAULT 0,
+  tail TEXT NOT NULL DEFAULT '[]'
+);
+CREATE TABLE service_settings (name TEXT PRIMARY KEY, value TEXT NOT NULL);
+
+-- Staff's view of an account: what the sign-on service knows of it (its id there, the phone and the
+-- birthday), whether it is switched on, and its last sign-in before this service's own tokens
+-- (a token issued later is a newer sign-in).
+CREATE TABLE account_facts (
+  user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+  sso_user_id TEXT,
+  phone_number TEXT,
+  birthday TEXT,
+  is_active INTEGER NOT NULL DEFAULT 1,
+  last_login_at TEXT
+);
+
 `
 
 /**
@@ -507,4 +556,19 @@ CREATE TRIGGER library_game_title AFTER UPDATE OF title ON games BEGIN
     ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
 END;
 
+-- Notification delivery a user chose per kind (a kind without a row has its defaults).
+CREATE TABLE notification_preferences (
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  code TEXT NOT NULL,
+  in_app INTEGER NOT NULL,
+  push_pwa INTEGER NOT NULL,
+  push_android INTEGER NOT NULL,
+  push_desktop INTEGER NOT NULL,
+  email INTEGER NOT NULL,
+  telegram INTEGER NOT NULL,
+  digest_mode TEXT NOT NULL DEFAULT 'instant',
+  PRIMARY KEY (user_id, code)
+);
+
 `
+

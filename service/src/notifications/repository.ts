@@ -20,6 +20,8 @@ export class NotificationRepository {
   private readonly markAllRead
   private readonly saveDevice
   private readonly dropDevice
+  private readonly devicesByProvider
+  private readonly emailOf
 
   constructor(db: Database) {
     this.insert = db.prepare(
@@ -39,6 +41,8 @@ export class NotificationRepository {
          device_label = excluded.device_label, updated_at = excluded.updated_at`,
     )
     this.dropDevice = db.prepare('DELETE FROM notification_devices WHERE user_id = ? AND provider = ? AND token = ?')
+    this.devicesByProvider = db.prepare('SELECT provider, COUNT(*) AS n FROM notification_devices WHERE user_id = ? GROUP BY provider')
+    this.emailOf = db.prepare('SELECT email FROM users WHERE id = ?').pluck()
   }
 
   create(userId: number, n: { type_code: string; title: string; body: string; data: string; created_at: string }): NotificationRow {
@@ -67,5 +71,14 @@ export class NotificationRepository {
 
   unregister(userId: number, provider: string, token: string): number {
     return this.dropDevice.run(userId, provider, token).changes
+  }
+
+  /** Registered devices of the user by provider ("web", "fcm", "websocket"). */
+  deviceCounts(userId: number): Map<string, number> {
+    return new Map((this.devicesByProvider.all(userId) as { provider: string; n: number }[]).map((r) => [r.provider, r.n]))
+  }
+
+  email(userId: number): string {
+    return (this.emailOf.get(userId) as string | undefined) ?? ''
   }
 }

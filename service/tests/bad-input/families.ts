@@ -5,8 +5,9 @@ import { core } from './core.js'
 import type { RouteFamily } from './family.js'
 import { friends } from './friends.js'
 import { gamers } from './gamers.js'
+import { notifications } from './notifications.js'
 import { payments } from './payments.js'
 import { progress } from './progress.js'
 import { waitlist } from './waitlist.js'
 
-export const families: readonly RouteFamily[] = [core, admin, waitlist, friends, chat, progress, payments, gamers]
+export const families: readonly RouteFamily[] = [core, admin, waitlist, friends, chat, progress, payments, gamers, notifications]
