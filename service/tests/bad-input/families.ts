@@ -1,5 +1,6 @@
 // Every route family of the service. A new family adds its file beside this one and a line here.
 import { admin } from './admin.js'
+import { adminUsers } from './admin-users.js'
 import { chat } from './chat.js'
 import { core } from './core.js'
 import type { RouteFamily } from './family.js'
@@ -10,4 +11,4 @@ import { payments } from './payments.js'
 import { progress } from './progress.js'
 import { waitlist } from './waitlist.js'
 
-export const families: readonly RouteFamily[] = [core, admin, waitlist, friends, chat, progress, payments, gamers, notifications]
+export const families: readonly RouteFamily[] = [core, admin, adminUsers, waitlist, friends, chat, progress, payments, gamers, notifications]

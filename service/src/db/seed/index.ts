@@ -2,6 +2,7 @@
 // only time stamps follow the moment of seeding, so the demo always looks recent.
 import type { Database } from 'better-sqlite3'
 import { seedAdmin } from '../../admin/seed.js'
+import { seedAdminUsers } from '../../admin/users-seed.js'
 import { seedGamers } from '../../gamers/seed.js'
 import { seedCatalogue } from './catalogue.js'
 import { seedPeople } from './people.js'
@@ -22,5 +23,6 @@ export function seedDatabase(db: Database, opts: SeedOptions): void {
   seedWaits(db, opts.seed, opts.nowMs, people.userIds)
   seedProgress(db, opts.seed, opts.nowMs)
   seedAdmin(db, opts.seed)
+  seedAdminUsers(db, opts.seed, opts.nowMs)
   seedGamers(db, opts.seed, opts.nowMs)
 }
