@@ -446,18 +446,6 @@ CREATE TABLE payments (
 );
 CREATE INDEX payments_user ON payments(user_id);
 
--- Staff's view of an account: what the sign-on service knows of it (its id there, the phone and the
--- birthday), whether it is switched on, and its last sign-in before this service's own tokens
--- (a token issued later is a newer sign-in).
-CREATE TABLE account_facts (
-  user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
-  sso_user_id TEXT,
-  phone_number TEXT,
-  birthday TEXT,
-  is_active INTEGER NOT NULL DEFAULT 1,
-  last_login_at TEXT
-);
-
 -- Staff operations: the provider's recurring-charge ids of payments, the referral programme
 -- (its global defaults and the affiliates' payout records), the raw snapshots the grab jobs keep
 -- per game and outside API, the scheduled jobs' last logs, and the service's own settings with
