@@ -53,6 +53,39 @@ export interface DesktopShell {
   isDesktopShell: boolean
   getInstallationId: () => string
   platformLabel: () => string
+  /** An operating-system notification through the shell; true when the shell took it. */
+  showNotification: (title: string, body?: string, icon?: string) => Promise<boolean>
+}
+
+/**
+ * Asks the shell for permission when it has none yet, then hands it the notification. Outside the
+ * shell, without permission or on any failure the answer is false and only the console hears why.
+ */
+export async function showNotification(title: string, body = '', icon?: string): Promise<boolean> {
+  if (!detectDesktopShell()) {
+    console.warn('[desktop-notification] not inside the desktop shell')
+    return false
+  }
+  try {
+    // The bridge code is loaded only by clients that run in the shell.
+    const shell = await import('../desktop/notification')
+    let granted = (await shell.isPermissionGranted()) === true
+    console.log('[desktop-notification] permission granted:', granted)
+    if (!granted) {
+      granted = (await shell.requestPermission()) === 'granted'
+      console.log('[desktop-notification] permission requested, granted:', granted)
+    }
+    if (!granted) {
+      console.warn('[desktop-notification] no permission')
+      return false
+    }
+    await shell.sendNotification({ title: title || 'Вантор', body: body || '', ...(icon ? { icon } : {}) })
+    console.log('[desktop-notification] sent')
+    return true
+  } catch (error) {
+    console.error('[desktop-notification] failed:', error)
+    return false
+  }
 }
 
 export function useDesktopShell(): DesktopShell {
@@ -60,5 +93,6 @@ export function useDesktopShell(): DesktopShell {
     isDesktopShell: detectDesktopShell(),
     getInstallationId: () => getInstallationId(),
     platformLabel: () => platformLabel(),
+    showNotification,
   }
 }
