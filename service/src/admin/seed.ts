@@ -132,7 +132,7 @@ export function seedAdmin(db: Database, seed: number): void {
     if (rng.chance(0.6)) link(engines, gameId, 1)
     link(developers, gameId, rng.int(1, 2))
   }
-  seedReviews(db, rng, gameIds)
+  seedReviews(db, rng, new Rng(seed, 'scrape-fields'), gameIds)
 }
 
 function sourceResult(rng: Rng, source: string, fields: () => Record<string, unknown>): string | null {
@@ -141,10 +141,32 @@ function sourceResult(rng: Rng, source: string, fields: () => Record<string, unk
   return JSON.stringify({ error, passed: error === null && rng.chance(0.75), ...fields() })
 }
 
-function seedReviews(db: Database, rng: Rng, gameIds: number[]): void {
+// What each scrape read off its source's page, drawn from a stream of its own so that the results'
+// states stay as they were before these fields were kept.
+function scrapedFields(rng: Rng, gameId: number) {
+  const hours = rng.int(4, 120)
+  const platform = rng.pick(['PS4', 'PS5', 'PS4, PS5', 'PS Vita', 'PS3'])
+  const corrected = () => (rng.chance(0.3) ? `${rng.pick(W.TITLE_ADJECTIVES)} ${rng.pick(W.TITLE_NOUNS)}` : null)
+  return {
+    hltb: { hltb_title: corrected(), gameplay_main: hours, gameplay_main_extra: Math.round(hours * 1.6), gameplay_completionist: Math.round(hours * 2.4) },
+    stratege: {
+      modified_title: corrected(),
+      platform,
+      difficulty: `${rng.int(1, 10)}/10`,
+      completion_hours: `${hours}-${hours + rng.int(5, 30)}`,
+      playthroughs: rng.int(1, 3),
+      used_link: `https://www.stratege.ru/games/${gameId}/trophies`,
+    },
+    psnprofiles: { modified_title: corrected(), platform, difficulty: `${rng.int(1, 10)}/10`, completion_hours: `${hours}-${hours + rng.int(5, 40)}`, playthroughs: rng.int(1, 3) },
+    trueachievements: { modified_title: corrected() },
+  }
+}
+
+function seedReviews(db: Database, rng: Rng, fieldRng: Rng, gameIds: number[]): void {
   const insert = db.prepare(`INSERT INTO game_reviews (game_id, confirmed, passed, playthrough_description, stratege,
     trueachievements, psnprofiles, hltb) VALUES (?, ?, ?, ?, ?, ?, ?, ?)`)
   for (const gameId of gameIds) {
+    const scraped = scrapedFields(fieldRng, gameId)
     const confirmed = rng.chance(0.12)
     const passed = confirmed || rng.chance(0.25)
     insert.run(
@@ -153,15 +175,15 @@ function seedReviews(db: Database, rng: Rng, gameIds: number[]): void {
       passed ? 1 : 0,
       passed ? 'Одного прохождения хватает, пропускаемые отмечены в гайде.' : '',
       sourceResult(rng, 'Stratege', () => ({
-        modified_title: null,
+        ...scraped.stratege,
         completion_hours_description: `Около ${rng.int(5, 90)} часов на платину.`,
         difficulty_description: `Сложность платины ${rng.int(1, 10)}/10.`,
         missable_trophies_description: rng.chance(0.4) ? 'Есть пропускаемые трофеи, следите за главами.' : 'Пропускаемых трофеев нет.',
         playthroughs_description: `Нужно прохождений: ${rng.int(1, 3)}.`,
       })),
-      sourceResult(rng, 'TrueAchievements', () => ({ modified_title: null })),
-      sourceResult(rng, 'PSNProfiles', () => ({ guide_link: rng.chance(0.5) ? `https://psnprofiles.com/guide/${gameId}` : null })),
-      sourceResult(rng, 'HowLongToBeat', () => ({ hltb_title: null })),
+      sourceResult(rng, 'TrueAchievements', () => scraped.trueachievements),
+      sourceResult(rng, 'PSNProfiles', () => ({ ...scraped.psnprofiles, guide_link: rng.chance(0.5) ? `https://psnprofiles.com/guide/${gameId}` : null })),
+      sourceResult(rng, 'HowLongToBeat', () => scraped.hltb),
     )
   }
 }

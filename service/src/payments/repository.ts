@@ -12,7 +12,7 @@ export interface PaymentRow {
 }
 
 /** Days a plan lasts; a plan missing here never ends. */
-const TERM_DAYS: Record<number, number> = { 1: 30, 2: 365, 3: 30, 4: 365 }
+export const TERM_DAYS: Record<number, number> = { 1: 30, 2: 365, 3: 30, 4: 365 }
 export const BUYABLE = [1, 2, 3, 4, 6] as const
 
 export class PaymentRepository {

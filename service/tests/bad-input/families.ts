@@ -1,5 +1,6 @@
 // Every route family of the service. A new family adds its file beside this one and a line here.
 import { admin } from './admin.js'
+import { adminOps } from './admin-ops.js'
 import { adminUsers } from './admin-users.js'
 import { chat } from './chat.js'
 import { core } from './core.js'
@@ -11,4 +12,4 @@ import { payments } from './payments.js'
 import { progress } from './progress.js'
 import { waitlist } from './waitlist.js'
 
-export const families: readonly RouteFamily[] = [core, admin, adminUsers, waitlist, friends, chat, progress, payments, gamers, notifications]
+export const families: readonly RouteFamily[] = [core, admin, adminOps, adminUsers, waitlist, friends, chat, progress, payments, gamers, notifications]

@@ -1,6 +1,7 @@
 // Fills an empty database with the demo data of one seed number. Same number, same content;
 // only time stamps follow the moment of seeding, so the demo always looks recent.
 import type { Database } from 'better-sqlite3'
+import { seedOperations } from '../../admin/ops-seed.js'
 import { seedAdmin } from '../../admin/seed.js'
 import { seedAdminUsers } from '../../admin/users-seed.js'
 import { seedGamers } from '../../gamers/seed.js'
@@ -25,4 +26,5 @@ export function seedDatabase(db: Database, opts: SeedOptions): void {
   seedAdmin(db, opts.seed)
   seedAdminUsers(db, opts.seed, opts.nowMs)
   seedGamers(db, opts.seed, opts.nowMs)
+  seedOperations(db, opts.seed, opts.nowMs)
 }
