@@ -16,9 +16,6 @@ async function loadUnreadCount() {
 
 export default defineArea({
   name: 'notifications',
-  pages: {
-    'user-notifications': () => import('./pages/NotificationsPage.vue'),
-  },
   guards: {
     'user-notifications': ['checkauth'],
   },
