@@ -16,6 +16,9 @@ async function loadUnreadCount() {
 
 export default defineArea({
   name: 'notifications',
+  pages: {
+    'user-notifications': () => import('./pages/NotificationsPage.vue'),
+  },
   guards: {
     'user-notifications': ['checkauth'],
   },

@@ -21,6 +21,9 @@ export interface NotificationRecord {
   [field: string]: unknown
 }
 
+/** The error text of a failed inbox load (the counter's failure has its own). */
+export const INBOX_FAILED = 'Не удалось загрузить уведомления'
+
 export interface NotificationChannels {
   in_app: { connected: boolean }
   email: { connected: boolean; address: string }
@@ -132,7 +135,7 @@ export const useNotificationsStore = defineStore('notifications', () => {
     } catch (caught) {
       if (isAbortFailure(caught, ticket.signal) || !current()) return inbox.value
       console.error('Failed to fetch notifications inbox:', caught)
-      error.value = 'Не удалось загрузить уведомления'
+      error.value = INBOX_FAILED
       return inbox.value
     } finally {
       if (current()) loadingInbox.value = false

@@ -47,9 +47,8 @@ export function recipientsOf(app: App, callerId: number, audience: Audience, use
   const db = app.db
   if (audience === 'me') return prepared(db, 'SELECT id, nickname FROM users WHERE id = ?').all(callerId) as Recipient[]
   if (audience === 'all') {
-    return prepared(db, `SELECT id, nickname FROM users WHERE id IN (${ACTIVE_SINCE_SQL}) ORDER BY id`).all(
-      activeSince(app.config.now()),
-    ) as Recipient[]
+    const since = activeSince(app.config.now())
+    return prepared(db, `SELECT id, nickname FROM users WHERE id IN (${ACTIVE_SINCE_SQL}) ORDER BY id`).all(since, since) as Recipient[]
   }
   const byId = prepared(db, 'SELECT id, nickname FROM users WHERE id = ?')
   const byNickname = prepared(db, 'SELECT id, nickname FROM users WHERE nickname = ?')

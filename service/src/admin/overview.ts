@@ -6,8 +6,13 @@ import { sourceCounts } from './parsing.js'
 
 const HOUR_MS = 3_600_000
 
-/** Players who signed in within 30 days: a session opened since then. */
-export const ACTIVE_SINCE_SQL = 'SELECT DISTINCT user_id FROM tokens WHERE created_at >= ?'
+/**
+ * Ids of the players with a switched-on account who signed in within 30 days: the sign-on
+ * service's last sign-in, or a session this service opened since. Takes the start twice.
+ */
+export const ACTIVE_SINCE_SQL = `SELECT u.id FROM users u LEFT JOIN account_facts f ON f.user_id = u.id
+  WHERE coalesce(f.is_active, 1) = 1
+    AND (f.last_login_at >= ? OR EXISTS (SELECT 1 FROM tokens t WHERE t.user_id = u.id AND t.created_at >= ?))`
 export const activeSince = (nowMs: number) => iso(nowMs - 30 * DAY_MS)
 
 export function overview(db: Database, nowMs: number) {
@@ -18,7 +23,7 @@ export function overview(db: Database, nowMs: number) {
       total: count('SELECT COUNT(*) FROM users'),
       new_24h: count('SELECT COUNT(*) FROM users WHERE created_at >= ?', dayAgo),
       new_7d: count('SELECT COUNT(*) FROM users WHERE created_at >= ?', iso(nowMs - 7 * DAY_MS)),
-      active_30d: count(`SELECT COUNT(*) FROM (${ACTIVE_SINCE_SQL})`, activeSince(nowMs)),
+      active_30d: count(`SELECT COUNT(*) FROM (${ACTIVE_SINCE_SQL})`, activeSince(nowMs), activeSince(nowMs)),
     },
     content: {
       games: count('SELECT COUNT(*) FROM games'),
