@@ -2,6 +2,7 @@
 // without the staff flag to the dashboard before a page of this area loads.
 import { defineArea } from '@/core/areas/area'
 import { TAXONOMY_LISTS } from './lists/taxonomies'
+import { USERS_PAGES } from './users/pages'
 
 const taxonomyPage = () => import('./pages/TaxonomyPage.vue')
 
@@ -12,5 +13,6 @@ export default defineArea({
     'user-admin-game-platforms': () => import('./pages/GamePlatformsPage.vue'),
     'user-admin-ecosystem': () => import('./pages/EcosystemPage.vue'),
     'user-admin-games': () => import('./pages/GamesPage.vue'),
+    ...USERS_PAGES,
   },
 })
