@@ -50,6 +50,12 @@ export function shortDateTime(value: unknown): string {
   return d ? `${shortDate(d)} ${timeOfDay(d)}` : ''
 }
 
+/** DD.MM.YY HH:MM:SS in local time, for log times; empty for an unreadable moment. */
+export function shortDateTimeSeconds(value: unknown): string {
+  const d = toDate(value)
+  return d ? `${shortDate(d)} ${timeOfDay(d)}:${two(d.getSeconds())}` : ''
+}
+
 /** DD.MM.YYYY HH:MM in local time; empty for an unreadable moment. */
 export function fullDateTime(value: unknown): string {
   const d = toDate(value)

@@ -17,6 +17,7 @@ import {
   roublesFromKopecks,
   shortDate,
   shortDateTime,
+  shortDateTimeSeconds,
   sizeText,
 } from '.'
 
@@ -85,12 +86,12 @@ describe('dates', () => {
   })
 
   it.each([
-    [new Date(2026, 2, 7, 9, 5), '07.03.26 09:05', '07.03.2026 09:05'],
-    ['2026-03-07', '07.03.26 00:00', '07.03.2026 00:00'],
-    ['не дата', '', ''],
-    [undefined, '', ''],
-  ])('%s with its time reads %s and %s', (value, short, full) => {
-    expect([shortDateTime(value), fullDateTime(value)]).toEqual([short, full])
+    [new Date(2026, 2, 7, 9, 5, 4), '07.03.26 09:05', '07.03.2026 09:05', '07.03.26 09:05:04'],
+    ['2026-03-07', '07.03.26 00:00', '07.03.2026 00:00', '07.03.26 00:00:00'],
+    ['не дата', '', '', ''],
+    [undefined, '', '', ''],
+  ])('%s with its time reads %s, %s and to the second %s', (value, short, full, seconds) => {
+    expect([shortDateTime(value), fullDateTime(value), shortDateTimeSeconds(value)]).toEqual([short, full, seconds])
   })
 
   it('reads a bare day as written, whatever the time zone', () => {
