@@ -45,23 +45,32 @@ export interface ShellSession {
    * waits for the next frame, which a page at rest under Xvfb never draws.)
    */
   screenshot(file: string): void
+  /** The environment of the shell's private session: its X display and session bus, for helpers run beside it. */
+  sessionEnv(): Record<string, string>
   close(): Promise<void>
 }
 
-// The display the session's processes run on, with its access key: xvfb-run chose both for them.
-function displayOf(home: string): { DISPLAY: string; XAUTHORITY?: string } {
+// The display the session's processes run on, with its access key and its session bus:
+// xvfb-run and dbus-run-session chose them for them.
+function sessionOf(home: string): { DISPLAY: string; XAUTHORITY?: string; DBUS_SESSION_BUS_ADDRESS?: string } {
   for (const pid of readdirSync('/proc')) {
     if (!/^\d+$/.test(pid)) continue
     try {
       const env = readFileSync(`/proc/${pid}/environ`, 'latin1').split('\0')
       const value = (name: string) => env.find((entry) => entry.startsWith(`${name}=`))?.slice(name.length + 1)
       const display = value('DISPLAY')
-      if (display && env.includes(`HOME=${home}`)) return { DISPLAY: display, XAUTHORITY: value('XAUTHORITY') }
+      const bus = value('DBUS_SESSION_BUS_ADDRESS')
+      if (display && bus && env.includes(`HOME=${home}`)) return { DISPLAY: display, XAUTHORITY: value('XAUTHORITY'), DBUS_SESSION_BUS_ADDRESS: bus }
     } catch {
       // gone, or not ours to read
     }
   }
   throw new Error('the shell session has no X display')
+}
+
+function displayOf(home: string): { DISPLAY: string; XAUTHORITY?: string } {
+  const { DISPLAY, XAUTHORITY } = sessionOf(home)
+  return { DISPLAY, XAUTHORITY }
 }
 
 async function until<T>(what: string, timeoutMs: number, attempt: () => Promise<T | undefined>): Promise<T> {
@@ -170,6 +179,10 @@ export async function startShell(options: StartShellOptions = {}): Promise<Shell
           env: { ...process.env, ...displayOf(home) },
           stdio: ['ignore', 'ignore', 'pipe'],
         })
+      },
+      sessionEnv: () => {
+        const found = sessionOf(home)
+        return Object.fromEntries(Object.entries({ ...found, HOME: home }).filter((e): e is [string, string] => e[1] !== undefined))
       },
       close: async () => {
         try {
