@@ -2,6 +2,7 @@
 // without the staff flag to the dashboard before a page of this area loads.
 import { defineArea } from '@/core/areas/area'
 import { TAXONOMY_LISTS } from './lists/taxonomies'
+import { OPS_PAGES } from './ops/pages'
 import { USERS_PAGES } from './users/pages'
 
 const taxonomyPage = () => import('./pages/TaxonomyPage.vue')
@@ -14,5 +15,6 @@ export default defineArea({
     'user-admin-ecosystem': () => import('./pages/EcosystemPage.vue'),
     'user-admin-games': () => import('./pages/GamesPage.vue'),
     ...USERS_PAGES,
+    ...OPS_PAGES,
   },
 })

@@ -9,12 +9,17 @@ import { areaGuards, areaPages, areaStartups, badgeCounters, bottomBarActions, c
 
 const QuestPage = defineComponent({ name: 'QuestPage', render: () => null })
 
-// The test area takes a page of "/user" that no area of the client fills yet.
-const claimed = areaPages(clientAreas)
-const freePage = buildRoutes(undefined, clientAreas)
+// The test area takes a page of "/user": one no area fills yet, or, once every page is filled, one
+// the test leaves out of the area that fills it.
+const userPages = buildRoutes(undefined, clientAreas)
   .find((r) => r.path === '/user')!
   .children!.map((r) => String(r.name))
-  .find((name) => !claimed[name] && !areaGuards(clientAreas)[name])!
+const claimed = areaPages(clientAreas)
+const guarded = areaGuards(clientAreas)
+const freePage = userPages.find((name) => !claimed[name] && !guarded[name]) ?? userPages.find((name) => claimed[name] && !guarded[name])!
+const baseAreas: Area[] = clientAreas.map((area) =>
+  area.pages && freePage in area.pages ? { ...area, pages: Object.fromEntries(Object.entries(area.pages).filter(([name]) => name !== freePage)) } : area,
+)
 
 const quests = defineArea({
   name: 'quests',
@@ -27,7 +32,7 @@ const quests = defineArea({
 })
 
 describe('areas plug into the core', () => {
-  const list: Area[] = [...clientAreas, quests]
+  const list: Area[] = [...baseAreas, quests]
 
   it('hand their pages and guards to the router', async () => {
     const routes = buildRoutes(undefined, list)
@@ -37,7 +42,7 @@ describe('areas plug into the core', () => {
     expect(page.meta?.guards).toEqual(['checkauth'])
     expect(await (page.component as () => Promise<unknown>)()).toBe(QuestPage)
     // Without the area the route is a placeholder again.
-    const without = buildRoutes(undefined, clientAreas).find((r) => r.path === '/user')!.children!.find((r) => r.name === freePage)!
+    const without = buildRoutes(undefined, baseAreas).find((r) => r.path === '/user')!.children!.find((r) => r.name === freePage)!
     expect(((await (without.component as () => Promise<{ default: { __name?: string } }>)()).default.__name)).toBe('PlaceholderPage')
   })
 
