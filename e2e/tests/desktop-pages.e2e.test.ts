@@ -26,5 +26,6 @@ describe('the newer pages in the desktop shell', () => {
   it('shows the staff’s games list', async () => {
     await desk.signInAs('moderator')
     await visit('/user/admin/games', 'table tbody tr', 'shell-admin-games')
+    await visit('/user/admin/users/1', '.account', 'shell-admin-user')
   })
 })
