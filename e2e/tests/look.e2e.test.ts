@@ -191,6 +191,25 @@ describe.each([
       await page.context().close()
     }
   })
+
+  it('the notification centre and the notification settings on a phone and a 1280 px laptop fit the screen\'s width', async () => {
+    const pages = [
+      ['notifications', '/user/notifications', '.notification-item'],
+      ['notification-settings', '/user/profile?tab=notifications', '[data-testid="kind-marketing_news"]'],
+    ] as const
+    for (const [size, options] of [['phone', PHONE], ['laptop', laptop(1280)]] as const) {
+      const page = await open(options, dark, true)
+      for (const [name, address, ready] of pages) {
+        await page.goto(`${service.webBase}${address}`)
+        await page.locator(ready).first().waitFor()
+        await settle(page, dark)
+        await shot(page, `${name}-${size}-${theme}`)
+        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth)
+        expect(overflow, name).toBeLessThanOrEqual(0)
+      }
+      await page.context().close()
+    }
+  })
 })
 
 describe('the progress pages of the seeded long game', () => {
