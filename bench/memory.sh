@@ -5,10 +5,13 @@
 # runs in a network namespace of the benchmark's own, so an open "make run" keeps its ports.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-release="$top/build/bin/vantor-desktop"
-test_program="$top/build/shell/test-bin/vantor-desktop-automation"
-baseline="$top/build/shell/bench-bin/vantor_bench_memory_baseline"
-client_window="$top/build/shell/bench-bin/vantor_bench_baseline"
+# Measured as shipped: an optimised build, not the debug one the tests use.
+[[ -n "${VANTOR_MEMORY_IN_NAMESPACE:-}" ]] || "$top/bench/release-build.sh"
+programs="$top/build/shell-release"
+release="$programs/bin/vantor-desktop"
+test_program="$programs/test-bin/vantor-desktop-automation"
+baseline="$programs/bench-bin/vantor_bench_memory_baseline"
+client_window="$programs/bench-bin/vantor_bench_baseline"
 client="$top/build/client"
 service="$top/service/dist/cli.js"
 for needed in "$release" "$test_program" "$baseline" "$service" "$client_window" "$client/index.html"; do

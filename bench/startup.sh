@@ -4,8 +4,10 @@
 # Xvfb display and session bus.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-shell="$top/build/bin/vantor-desktop"
-baseline="$top/build/shell/bench-bin/vantor_bench_baseline"
+# Measured as shipped: an optimised build, not the debug one the tests use.
+"$top/bench/release-build.sh"
+shell="$top/build/shell-release/bin/vantor-desktop"
+baseline="$top/build/shell-release/bench-bin/vantor_bench_baseline"
 client="$top/build/client"
 for needed in "$shell" "$baseline" "$client/index.html"; do
   [[ -e "$needed" ]] || { echo "startup: $needed is missing; run make build first" >&2; exit 1; }

@@ -122,8 +122,9 @@ const signInProbe = `
   const until = async (test, ms = 30000) => { const end = Date.now() + ms;
     while (!test()) { if (Date.now() > end) return false; await new Promise((r) => setTimeout(r, 100)); } return true; };
   if (location.protocol !== 'vantor:') {
+    // Once per page: a second post of the same form would find its sign-in state used.
     const account = document.querySelector('[data-account="player"]');
-    if (account) account.click();
+    if (account && !window.__accountChosen) { window.__accountChosen = true; account.click(); }
     return 'sign-on page';
   }
   if (location.pathname.startsWith('/auth/callback')) {
