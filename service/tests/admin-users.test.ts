@@ -1,6 +1,7 @@
 // Staff's reads of the players and of what they do together.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { LONG_CHAT } from '../src/admin/users-seed.js'
+import { PaymentRepository } from '../src/payments/repository.js'
 import { call, signIn, startTestService, type TestService } from './support/service.js'
 
 let svc: TestService
@@ -81,11 +82,13 @@ describe('one user', () => {
 
   it('shows a paid plan as a subscription beside its payment', async () => {
     const id = idOf('sasha_k')
-    svc.app.db.prepare("INSERT INTO payments (id, user_id, subscription_id, amount, status, created_at, settled_at) VALUES ('pay-t1', ?, 1, 197, 'paid', ?, ?)")
-      .run(id, new Date().toISOString(), new Date().toISOString())
+    const payments = new PaymentRepository(svc.app.db)
+    payments.start('pay-t1', id, 1, 197, Date.now())
+    payments.settle('pay-t1', 'paid', Date.now())
     const { body } = await get(`users/${id}/payments/`)
     expect(body.payments).toContainEqual(expect.objectContaining({ payment_id: 'pay-t1', status: 'confirmed', amount: 197 }))
-    expect(body.subscriptions).toContainEqual(expect.objectContaining({ subscription_price: 197, is_active: true }))
+    expect(body.payments[0]).not.toHaveProperty('user_nickname')
+    expect(body.subscriptions[0]).toMatchObject({ subscription_price: 197, is_active: true })
   })
 })
 

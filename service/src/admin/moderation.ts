@@ -184,16 +184,22 @@ export function listAchievements(db: Database, query: AchievementsQuery): ListAn
   const args: unknown[] = []
   const term = searchTerm(query)
   if (term !== null) {
-    // Titles through their trigram index; a description or a game title is looked for only among
-    // what the index can narrow to the game, and an id is matched whole.
-    const like = containsPattern(term)
-    const titles = term.length >= 3 ? 'a.id IN (SELECT rowid FROM achievements_search WHERE achievements_search MATCH ?)' : "(fold(ifnull(a.title, '')) LIKE ? ESCAPE '\\' OR fold(ifnull(a.title_en, '')) LIKE ? ESCAPE '\\')"
-    const games = term.length >= 3 ? 'i.game_id IN (SELECT rowid FROM games_search WHERE games_search MATCH ?)' : "lower(g.title) LIKE ? ESCAPE '\\'"
-    where.push(`(${titles} OR ${games} OR lower(a.description) LIKE ? ESCAPE '\\' OR CAST(a.id AS TEXT) = ?)`)
-    const phrase = `"${term.replace(/"/g, '""')}"`
-    if (term.length >= 3) args.push(phrase, phrase)
-    else args.push(like, like, like)
-    args.push(like, term)
+    // Titles, descriptions and game titles through their trigram indexes, which need three
+    // characters; a shorter term looks at titles only. An id is matched whole.
+    if (term.length >= 3) {
+      const phrase = `"${term.replace(/"/g, '""')}"`
+      // One list of candidate ids, so that SQLite reads only those achievements.
+      where.push(`a.id IN (SELECT rowid FROM achievements_search WHERE achievements_search MATCH ?
+        UNION SELECT rowid FROM achievement_descriptions_search WHERE achievement_descriptions_search MATCH ?
+        UNION SELECT x.id FROM achievements x JOIN game_platform_infos xi ON xi.id = x.platform_info_id
+          WHERE xi.game_id IN (SELECT rowid FROM games_search WHERE games_search MATCH ?)
+        UNION SELECT ?)`)
+      args.push(phrase, phrase, phrase, /^\d+$/.test(term) ? Number(term) : -1)
+    } else {
+      const like = containsPattern(term)
+      where.push("(a.title LIKE ? ESCAPE '\\' OR a.title_en LIKE ? ESCAPE '\\' OR a.id = ?)")
+      args.push(like, like, /^\d+$/.test(term) ? Number(term) : -1)
+    }
   }
   if (query.missing_translation === 'true') where.push("ifnull(a.title_en, '') = ''")
   if (query.missing_group === 'true') where.push("ifnull(a.grp, '') = ''")

@@ -67,7 +67,7 @@ export const adminUsersRoutes: RoutePlugin = async (api, { app }) => {
   )
   api.get<ById>('/api/admin/users/:id/timeline/', { schema: schemas.user }, async (request) => userTimeline(db, existing(request.params.id)))
   api.get<ById>('/api/admin/users/:id/payments/', { schema: schemas.user }, async (request) =>
-    userPayments(db, existing(request.params.id), nowIso()),
+    userPayments(db, existing(request.params.id), app.config.now()),
   )
 
   api.get<{ Querystring: FriendshipsQuery }>('/api/admin/friendships/', { schema: schemas.friendships }, async (request) =>

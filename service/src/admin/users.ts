@@ -2,7 +2,8 @@
 // and money, each a read of its own so that the page shows what answered.
 import type { Database } from 'better-sqlite3'
 import { prepared } from '../db/statements.js'
-import { containsPattern, pageOf, searchTerm, type ListAnswer, type ListQuery } from './paging.js'
+import { listPayments, listSubscriptions } from './finance.js'
+import { containsPattern, MAX_PAGE_SIZE, pageOf, searchTerm, type ListAnswer, type ListQuery } from './paging.js'
 
 export interface UsersQuery extends ListQuery {
   platform?: string
@@ -221,52 +222,14 @@ export function userTimeline(db: Database, id: number) {
   }
 }
 
-/** Days a plan lasts; plans missing here never end. */
-const TERM_DAYS: Record<number, number> = { 1: 30, 2: 365, 3: 30, 4: 365 }
-const DAY_MS = 86_400_000
-// The provider's states under the names staff read.
-const PAYMENT_STATUS: Record<string, string> = { paid: 'confirmed', waiting: 'pending', failed: 'failed', rejected: 'rejected' }
-
 /**
- * A player's payments, and the subscriptions they bought: each paid payment opened a period of
- * its plan from the moment it was settled, and a plan held without a payment on record (granted
- * by staff) is one more.
+ * A player's subscriptions and payments: the same periods and rows the money pages list, for
+ * this player alone.
  */
-export function userPayments(db: Database, id: number, nowIso: string) {
-  const rows = prepared(
-    db,
-    `SELECT p.id, p.subscription_id, p.amount, p.status, p.created_at, p.settled_at, s.title, s.price
-     FROM payments p JOIN subscription_types s ON s.id = p.subscription_id WHERE p.user_id = ? ORDER BY p.created_at DESC, p.id`,
-  ).all(id) as { id: string; subscription_id: number; amount: number; status: string; created_at: string; settled_at: string | null; title: string; price: number }[]
-  const payments = rows.map((p, i) => ({
-    id: i + 1,
-    timestamp: p.created_at,
-    amount: p.amount,
-    status: PAYMENT_STATUS[p.status] ?? p.status,
-    subscription_name: p.title,
-    payment_id: p.id,
-  }))
-  const subscriptions = rows
-    .filter((p) => p.status === 'paid')
-    .map((p) => {
-      const start = p.settled_at ?? p.created_at
-      const days = TERM_DAYS[p.subscription_id]
-      const end = days === undefined ? null : new Date(Date.parse(start) + days * DAY_MS).toISOString()
-      return { subscription_name: p.title, subscription_price: p.price, start_date: start, end_date: end, is_active: end === null || end > nowIso }
-    })
-  const held = prepared(
-    db,
-    `SELECT s.title, s.price, u.subscription_end, u.created_at FROM users u JOIN subscription_types s ON s.id = u.subscription_type_id WHERE u.id = ?`,
-  ).get(id) as { title: string; price: number; subscription_end: string | null; created_at: string } | undefined
-  if (held && !subscriptions.some((s) => s.subscription_name === held.title && s.end_date === held.subscription_end)) {
-    subscriptions.push({
-      subscription_name: held.title,
-      subscription_price: held.price,
-      start_date: held.created_at,
-      end_date: held.subscription_end,
-      is_active: held.subscription_end === null || held.subscription_end > nowIso,
-    })
+export function userPayments(db: Database, id: number, nowMs: number) {
+  const all = { page_size: MAX_PAGE_SIZE, user_id: id }
+  return {
+    subscriptions: listSubscriptions(db, all, nowMs).results,
+    payments: listPayments(db, all).results.map(({ user_id: _u, user_nickname: _n, rebill_id: _r, ...p }) => p),
   }
-  subscriptions.sort((a, b) => (a.start_date < b.start_date ? 1 : -1))
-  return { subscriptions: subscriptions.map((s, i) => ({ id: i + 1, ...s })), payments }
 }

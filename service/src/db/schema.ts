@@ -529,6 +529,19 @@ CREATE TRIGGER achievements_search_update AFTER UPDATE OF title, title_en ON ach
   INSERT INTO achievements_search(achievements_search, rowid, title, title_en) VALUES ('delete', old.id, old.title, old.title_en);
   INSERT INTO achievements_search(rowid, title, title_en) VALUES (new.id, new.title, new.title_en);
 END;
+-- Staff search achievements by their descriptions too.
+CREATE VIRTUAL TABLE achievement_descriptions_search USING fts5(description, content='achievements', content_rowid='id', tokenize='trigram');
+INSERT INTO achievement_descriptions_search(achievement_descriptions_search) VALUES ('rebuild');
+CREATE TRIGGER achievement_descriptions_insert AFTER INSERT ON achievements BEGIN
+  INSERT INTO achievement_descriptions_search(rowid, description) VALUES (new.id, new.description);
+END;
+CREATE TRIGGER achievement_descriptions_delete AFTER DELETE ON achievements BEGIN
+  INSERT INTO achievement_descriptions_search(achievement_descriptions_search, rowid, description) VALUES ('delete', old.id, old.description);
+END;
+CREATE TRIGGER achievement_descriptions_update AFTER UPDATE OF description ON achievements BEGIN
+  INSERT INTO achievement_descriptions_search(achievement_descriptions_search, rowid, description) VALUES ('delete', old.id, old.description);
+  INSERT INTO achievement_descriptions_search(rowid, description) VALUES (new.id, new.description);
+END;
 
 -- A user's library version moves on with every change to their entries, whoever writes it, so
 -- a serialised library is never served after its rows changed.
