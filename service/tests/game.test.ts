@@ -175,9 +175,17 @@ describe('game page calls', () => {
         expect(Date.parse(a.achieved_time)).not.toBeNaN()
       }
     }
-    const a = owned[0].achievements[0]
-    expect(Object.keys(a.achievement_details).sort()).toEqual([...ACHIEVEMENT_FLAGS].sort())
-    expect(a.comment_summary).toEqual({ total: 0, types: { advice: 0, question: 0, useful_link: 0 }, has_comments: false })
+    // The list names only the flags an achievement has, and leaves out the summary of an
+    // achievement nobody discussed (readers take both as unset).
+    const all = owned.flatMap((v: any) => v.achievements)
+    for (const a of all) {
+      for (const [flag, value] of Object.entries(a.achievement_details)) {
+        expect(ACHIEVEMENT_FLAGS).toContain(flag)
+        expect(value).toBe(true)
+      }
+    }
+    expect(all.some((a: any) => Object.keys(a.achievement_details).length > 0)).toBe(true)
+    expect(all[0].comment_summary).toBeUndefined()
   })
 
   it('gives achievement statistics as four integers', async () => {

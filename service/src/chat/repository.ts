@@ -86,7 +86,11 @@ export class ChatRepository {
     this.membersOf = db.prepare('SELECT user_id FROM thread_participants WHERE thread_id = ? ORDER BY user_id').pluck()
     this.readMarks = db.prepare('SELECT user_id, last_read_message_id FROM thread_participants WHERE thread_id = ?')
     this.newest = db.prepare('SELECT * FROM messages WHERE thread_id = ? ORDER BY id DESC LIMIT 1')
-    this.unreadCount = db.prepare('SELECT COUNT(*) FROM messages WHERE thread_id = ? AND id > ? AND sender_id != ?').pluck()
+    // Without the index named, a low read mark makes the planner walk every later message of
+    // every thread by rowid instead of this thread's messages after the mark.
+    this.unreadCount = db
+      .prepare('SELECT COUNT(*) FROM messages INDEXED BY messages_thread WHERE thread_id = ? AND id > ? AND sender_id != ?')
+      .pluck()
     // Pages count back from the newest message: offset 0 is the latest page.
     this.page = db.prepare('SELECT * FROM messages WHERE thread_id = ? ORDER BY id DESC LIMIT ? OFFSET ?')
     this.messageById = db.prepare('SELECT * FROM messages WHERE id = ?')

@@ -28,3 +28,12 @@ export function flagsToDetails(mask: number): Record<AchievementFlag, boolean> {
   ACHIEVEMENT_FLAGS.forEach((flag, i) => (details[flag] = (mask & (1 << i)) !== 0))
   return details
 }
+
+/** Only the flags an achievement has: long lists read an absent flag as unset, and stay half the size. */
+export function setFlags(mask: number): Partial<Record<AchievementFlag, true>> {
+  const details: Partial<Record<AchievementFlag, true>> = {}
+  ACHIEVEMENT_FLAGS.forEach((flag, i) => {
+    if (mask & (1 << i)) details[flag] = true
+  })
+  return details
+}

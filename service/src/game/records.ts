@@ -2,7 +2,7 @@
 // the header, the achievement lists per platform with the signed-in user's state, and the
 // achievement statistics.
 import type { Database, Statement } from 'better-sqlite3'
-import { flagsToDetails } from '../db/flags.js'
+import { setFlags } from '../db/flags.js'
 import { prepared } from '../db/statements.js'
 import { achievementIconPath, coverPath, heroPath } from './media-paths.js'
 
@@ -77,10 +77,8 @@ interface AchievementRow {
   flags: number
 }
 
-const EMPTY_COMMENT_SUMMARY = { total: 0, types: { advice: 0, question: 0, useful_link: 0 }, has_comments: false }
-
 /** The discussion's counts per achievement, from the route family that keeps the comments. */
-export type CommentSummaries = Map<number, typeof EMPTY_COMMENT_SUMMARY>
+export type CommentSummaries = Map<number, { total: number; types: { advice: number; question: number; useful_link: number }; has_comments: boolean }>
 
 /** The catalogue's statements are prepared on first use and kept with the connection. */
 export class CatalogueRepository {
@@ -242,8 +240,10 @@ export class CatalogueRepository {
           rarity_ps: a.rarity_ps,
           rarity_xbox: a.rarity_xbox,
           is_platform_unique: a.is_platform_unique === 1,
-          achievement_details: flagsToDetails(a.flags),
-          comment_summary: summaries.get(a.id) ?? EMPTY_COMMENT_SUMMARY,
+          // A game may have thousands of achievements: the list carries the flags that are set, and
+          // a summary only where there is a discussion (readers count a missing one as none).
+          achievement_details: setFlags(a.flags),
+          comment_summary: summaries.get(a.id),
         }
       })
       const isOwned = owned.has(v.id)
