@@ -1,9 +1,9 @@
 // The achievement list of a game: loading, the choice of platform and store entry (kept for the
 // browser session), the one-at-a-time filter with its fallback to "all", and search.
-import { computed, ref, shallowRef, watch, type Ref } from 'vue'
+import { computed, markRaw, ref, shallowRef, watch, type Ref } from 'vue'
 import { useLatest } from '@/core/async/latest'
 import { achievementApi } from '../api/achievementApi'
-import { applyFilter, availableFilters, grouped, ordered, searchIndex, settledFilter, type Filter } from '../list/filtering'
+import { filtered, groupedIndex, ordered, searchIndex, settledFilter, tally, type Filter } from '../list/filtering'
 import { choosePlatform, lastPlatformKey, platformSlug, preferredVariant } from '../list/platforms'
 import type { PlatformGroup, Variant } from '../list/types'
 
@@ -72,7 +72,8 @@ export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<st
     try {
       const list = await achievementApi.list(id, ticket.signal)
       if (!ticket.isCurrent()) return
-      groups.value = list
+      // Thousands of records that only the service changes: kept as they came, never made reactive.
+      groups.value = markRaw(list)
       previewsEpoch.value++
       choose()
     } catch (failure) {
@@ -108,15 +109,18 @@ export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<st
     select(g, v)
   }
 
+  // Everything a filter or a search needs is made once per store entry: the order, the lower-case
+  // text, the group keys and the counts per filter; a change of filter or search is then one pass.
   const achievements = computed(() => ordered(variant.value?.achievements ?? []))
   const index = computed(() => searchIndex(achievements.value))
-  const available = computed(() => availableFilters(achievements.value))
-  watch(available, (set) => {
-    filter.value = settledFilter(filter.value, set)
+  const counts = computed(() => tally(achievements.value))
+  watch(counts, (found) => {
+    filter.value = settledFilter(filter.value, found)
   })
 
-  const shown = computed(() => applyFilter(index.value, filter.value, search.value))
-  const shownGroups = computed(() => grouped(shown.value))
+  const shownIndex = computed(() => filtered(index.value, filter.value, search.value))
+  const shown = computed(() => shownIndex.value.map((item) => item.achievement))
+  const shownGroups = computed(() => groupedIndex(shownIndex.value))
   const anyAchievements = computed(() => groups.value.some((g) => (g.game_platform_infos ?? []).some((v) => (v.achievements ?? []).length > 0)))
   const owned = computed(() => variant.value?.is_user_owned === true)
 
@@ -126,7 +130,7 @@ export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<st
 
   return {
     groups, loading, error, group, variant, filter, search, previewsEpoch,
-    achievements, shown, shownGroups, anyAchievements, owned, available,
+    achievements, counts, shown, shownGroups, anyAchievements, owned,
     load, pickGroup, pickVariant, toggleFilter, preferredVariant,
   }
 }

@@ -54,35 +54,65 @@ export function ordered(list: readonly Achievement[]): Achievement[] {
 
 export interface SearchIndex {
   achievement: Achievement
+  /** Title, English title and description in lower case, made once per list. */
   text: string
+  /** The group's key: '' for the base game, else the add-on's name in lower case. */
+  group: string
 }
 
-/** The lower-case text each achievement is searched by, made once per list. */
+const groupKey = (a: Achievement) => (isBase(a) ? '' : (a.group as string).toLowerCase())
+
+/** The lower-case text each achievement is searched by and its group's key, made once per list. */
 export function searchIndex(list: readonly Achievement[]): SearchIndex[] {
-  return list.map((a) => ({ achievement: a, text: `${a.title ?? ''}\n${a.title_en ?? ''}\n${a.description ?? ''}`.toLowerCase() }))
+  return list.map((a) => ({ achievement: a, text: `${a.title ?? ''}\n${a.title_en ?? ''}\n${a.description ?? ''}`.toLowerCase(), group: groupKey(a) }))
 }
 
 export function applyFilter(index: readonly SearchIndex[], filter: Filter, search: string): Achievement[] {
+  return filtered(index, filter, search).map((item) => item.achievement)
+}
+
+/** The entries of the index one filter and one search keep, in the index's order, in one pass. */
+export function filtered(index: readonly SearchIndex[], filter: Filter, search: string): SearchIndex[] {
   const needle = search.trim().toLowerCase()
-  const out: Achievement[] = []
+  const out: SearchIndex[] = []
   for (const item of index) {
     if (!keeps(filter, item.achievement)) continue
     if (needle && !item.text.includes(needle)) continue
-    out.push(item.achievement)
+    out.push(item)
   }
   return out
 }
 
+/** Earned and total per filter, counted in one pass; a filter missing here finds nothing. */
+export type Tally = Map<Filter, Earned>
+
+export function tally(list: readonly Achievement[]): Tally {
+  const counts: Tally = new Map([['all', { earned: 0, total: 0 }]])
+  const add = (filter: Filter, earned: boolean) => {
+    let c = counts.get(filter)
+    if (!c) counts.set(filter, (c = { earned: 0, total: 0 }))
+    c.total++
+    if (earned) c.earned++
+  }
+  for (const a of list) {
+    const earned = a.achieved === true
+    add('all', earned)
+    add(earned ? 'achieved' : 'unachieved', earned)
+    add(isBase(a) ? 'base' : 'dlc', earned)
+    if (a.is_platform_unique === true) add('unique', earned)
+    const details = a.achievement_details
+    if (details) for (const f of LIST_FLAGS) if (details[f.key] === true) add(f.key, earned)
+  }
+  return counts
+}
+
 /** Every filter that finds something in this list. */
 export function availableFilters(list: readonly Achievement[]): Set<Filter> {
-  const found = new Set<Filter>(['all'])
-  const candidates: Filter[] = ['achieved', 'unachieved', 'base', 'dlc', 'unique', ...LIST_FLAGS.map((f) => f.key)]
-  for (const filter of candidates) if (list.some((a) => keeps(filter, a))) found.add(filter)
-  return found
+  return new Set(tally(list).keys())
 }
 
 /** A filter that no longer finds anything returns to "all". */
-export function settledFilter(filter: Filter, available: Set<Filter>): Filter {
+export function settledFilter(filter: Filter, available: { has(filter: Filter): boolean }): Filter {
   return available.has(filter) ? filter : 'all'
 }
 
@@ -94,9 +124,12 @@ export interface Group {
 
 /** "Основная игра" first, then each add-on under its name as first written. */
 export function grouped(list: readonly Achievement[]): Group[] {
+  return groupedIndex(list.map((a) => ({ achievement: a, text: '', group: groupKey(a) })))
+}
+
+export function groupedIndex(list: readonly SearchIndex[]): Group[] {
   const groups = new Map<string, Group>()
-  for (const a of list) {
-    const key = isBase(a) ? '' : (a.group as string).toLowerCase()
+  for (const { achievement: a, group: key } of list) {
     let group = groups.get(key)
     if (!group) groups.set(key, (group = { name: key, title: key === '' ? 'Основная игра' : (a.group as string), items: [] }))
     group.items.push(a)

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { applyFilter, availableFilters, completion, displayTitle, earnedPercent, grouped, ordered, searchIndex, settledFilter } from './filtering'
+import { applyFilter, availableFilters, completion, displayTitle, earnedPercent, grouped, ordered, searchIndex, settledFilter, tally } from './filtering'
 import { choosePlatform, platformSlug } from './platforms'
 import type { Achievement, PlatformGroup } from './types'
 
@@ -73,6 +73,19 @@ describe('filter, search and order', () => {
     ['base', 'zeta', []],
   ])('filter %s with search %j', (filter, search, ids) => {
     expect(applyFilter(searchIndex(list), filter, search).map((a) => a.id)).toEqual(ids)
+  })
+
+  it('counts earned and total per filter in one pass, with no entry for a filter that finds nothing', () => {
+    const counts = tally([...list, ach(5, { group: 'Winter DLC', achieved: true, achievement_details: { missable: true, story: false } })])
+    expect(Object.fromEntries(counts)).toEqual({
+      all: { earned: 2, total: 5 },
+      achieved: { earned: 2, total: 2 },
+      unachieved: { earned: 0, total: 3 },
+      base: { earned: 1, total: 2 },
+      dlc: { earned: 1, total: 3 },
+      unique: { earned: 0, total: 1 },
+      missable: { earned: 2, total: 2 },
+    })
   })
 
   it('returns a filter that finds nothing in the new list to "all"', () => {
