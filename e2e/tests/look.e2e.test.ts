@@ -5,7 +5,7 @@ import { mkdirSync } from 'node:fs'
 import path from 'node:path'
 import type { BrowserContextOptions, Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { animationsDone } from '../support/axe.js'
+import { animationsDone, axeViolations } from '../support/axe.js'
 import { closeBrowser, newPage } from '../support/browser.js'
 import { startService, type RunningService } from '../support/service.js'
 import { setNightmode, startSignedIn } from '../support/session.js'
@@ -206,6 +206,8 @@ describe.each([
         await shot(page, `${name}-${size}-${theme}`)
         const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth)
         expect(overflow, name).toBeLessThanOrEqual(0)
+        // The settings are a tab the route's own check never opens.
+        expect((await axeViolations(page)).map((v) => `${v.id}: ${v.nodes.slice(0, 3).join(' | ')}`), name).toEqual([])
       }
       await page.context().close()
     }

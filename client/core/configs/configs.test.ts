@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { useServiceBase } from '../../tests/support/testServer'
 import { buildAvatarUrl, buildImageUrl } from './images'
-import { detectDesktopShell, getInstallationId, INSTALLATION_ID_KEY, platformLabel } from './desktopShell'
+import { fakeShell } from '../desktop/fakeShell'
+import { detectDesktopShell, getInstallationId, INSTALLATION_ID_KEY, platformLabel, showNotification } from './desktopShell'
 import { getApiUrl, serviceRoots } from './roots'
 import { readRuntimeConfig } from './runtimeConfig'
 import { formatPageTitle } from './site'
@@ -164,6 +165,41 @@ describe('desktop shell', () => {
     const b = getInstallationId(broken as unknown as Window)
     expect(a).toMatch(/^[0-9a-f-]{36}$/)
     expect(a).not.toBe(b)
+  })
+
+  it.each([
+    ['granted at once', true, 'granted', true],
+    ['granted when asked', false, 'granted', true],
+    ['refused when asked', false, 'denied', false],
+  ])('an operating-system notification with the permission %s', async (_name, granted, answer, sent) => {
+    for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {})
+    const shell = fakeShell({
+      'notification.notificationPermissionGranted': () => granted,
+      'notification.requestNotificationPermission': () => answer,
+      'notification.notify': () => null,
+    })
+    shell.install()
+    try {
+      expect(await showNotification('', 'Друг принял заявку', 'dialog-information')).toBe(sent)
+      const notify = shell.calls.filter((c) => c.command === 'notification.notify')
+      expect(notify.map((c) => c.args)).toEqual(sent ? [{ options: { title: 'Вантор', body: 'Друг принял заявку', icon: 'dialog-information' } }] : [])
+    } finally {
+      shell.remove()
+      vi.restoreAllMocks()
+    }
+  })
+
+  it('answers false for an operating-system notification outside the shell or when the shell fails', async () => {
+    for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {})
+    expect(await showNotification('Заголовок')).toBe(false)
+    const shell = fakeShell({ 'notification.notificationPermissionGranted': () => true, 'notification.notify': () => Promise.reject(new Error('no bus')) })
+    shell.install()
+    try {
+      expect(await showNotification('Заголовок')).toBe(false)
+    } finally {
+      shell.remove()
+      vi.restoreAllMocks()
+    }
   })
 })
 
