@@ -1,7 +1,7 @@
 // The small rules of the players' and moderation pages: initials for a missing avatar, badge
 // colours of friendship and payment states, the short names of achievement flags, chat titles
 // and the message pager.
-import { fullDate, toDate } from '@/core/format'
+import { fullDate, fullDateTimeSeconds } from '@/core/format'
 
 export type Severity = 'success' | 'warn' | 'danger' | 'secondary' | 'info'
 
@@ -18,12 +18,9 @@ export function orDash(value: unknown): string {
   return text.trim() === '' ? '—' : text
 }
 
-const two = (n: number) => String(n).padStart(2, '0')
-
-/** DD.MM.YYYY HH:MM:SS in local time; "—" for an absent or unreadable moment. */
+/** A moment to the second, "—" when absent or unreadable. */
 export function dateTimeSeconds(value: unknown): string {
-  const d = toDate(value)
-  return d ? `${fullDate(d)} ${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}` : '—'
+  return fullDateTimeSeconds(value) || '—'
 }
 
 /** DD.MM.YYYY; "—" for an absent or unreadable date. */

@@ -62,6 +62,12 @@ export function fullDateTime(value: unknown): string {
   return d ? `${fullDate(d)} ${timeOfDay(d)}` : ''
 }
 
+/** DD.MM.YYYY HH:MM:SS in local time, for moments staff read exactly; empty for an unreadable one. */
+export function fullDateTimeSeconds(value: unknown): string {
+  const d = toDate(value)
+  return d ? `${fullDate(d)} ${timeOfDay(d)}:${two(d.getSeconds())}` : ''
+}
+
 /** Whole hours since a moment (rounded down, never below 0); null for an unreadable one. */
 export function hoursSince(value: unknown, now: Date = new Date()): number | null {
   const d = toDate(value)

@@ -8,6 +8,7 @@ import {
   formatNumber,
   fullDate,
   fullDateTime,
+  fullDateTimeSeconds,
   HOURS,
   hoursSince,
   OF_PLAYERS,
@@ -86,12 +87,12 @@ describe('dates', () => {
   })
 
   it.each([
-    [new Date(2026, 2, 7, 9, 5, 4), '07.03.26 09:05', '07.03.2026 09:05', '07.03.26 09:05:04'],
-    ['2026-03-07', '07.03.26 00:00', '07.03.2026 00:00', '07.03.26 00:00:00'],
-    ['не дата', '', '', ''],
-    [undefined, '', '', ''],
-  ])('%s with its time reads %s, %s and to the second %s', (value, short, full, seconds) => {
-    expect([shortDateTime(value), fullDateTime(value), shortDateTimeSeconds(value)]).toEqual([short, full, seconds])
+    [new Date(2026, 2, 7, 9, 5, 4), '07.03.26 09:05', '07.03.2026 09:05', '07.03.26 09:05:04', '07.03.2026 09:05:04'],
+    ['2026-03-07', '07.03.26 00:00', '07.03.2026 00:00', '07.03.26 00:00:00', '07.03.2026 00:00:00'],
+    ['не дата', '', '', '', ''],
+    [undefined, '', '', '', ''],
+  ])('%s with its time reads %s, %s and to the second %s, %s', (value, short, full, seconds, fullSeconds) => {
+    expect([shortDateTime(value), fullDateTime(value), shortDateTimeSeconds(value), fullDateTimeSeconds(value)]).toEqual([short, full, seconds, fullSeconds])
   })
 
   it('reads a bare day as written, whatever the time zone', () => {

@@ -22,14 +22,15 @@ afterEach(() => {
   mounted?.unmount()
   mounted = null
 })
-async function openPage(page: Component, pattern: string, path: string): Promise<VueWrapper> {
+async function openPage(page: Component, pattern: string, path: string, firstCall: string): Promise<VueWrapper> {
   const pinia = freshStoreLayer()
   useAuthStore().setToken('staff-token')
   router = createRouter({ history: createMemoryHistory(), routes: [{ path: pattern, component: page }, { path: '/:any(.*)*', component: { render: () => null } }] })
   await router.push(path)
   const wrapper = mount({ template: '<RouterView />' }, { global: { plugins: [pinia, router, { install: installWidgets }] }, attachTo: document.body })
   mounted = wrapper
-  await vi.waitFor(() => expect(server.received.length).toBeGreaterThan(0))
+  // The page's own call, not a late one of an earlier test.
+  await vi.waitFor(() => expect(server.received.some((r) => r.path.startsWith(firstCall))).toBe(true))
   await flushPromises()
   return wrapper
 }
@@ -48,9 +49,9 @@ describe('user page', () => {
 
   it('reads all four together with one time stamp and shows each card that answered', async () => {
     answerAll({ 'GET /api/admin/users/7/payments/': { status: 500, body: { detail: 'Сбой' } } })
-    const wrapper = await openPage(UserPage, '/user/admin/users/:id', '/user/admin/users/7')
+    const wrapper = await openPage(UserPage, '/user/admin/users/:id', '/user/admin/users/7', '/api/admin/users/7/')
     await vi.waitFor(() => expect(headings(wrapper)).toContain('Активность'))
-    const reads = server.received.map((r) => queryOf(r.path))
+    const reads = server.received.filter((r) => r.path.startsWith('/api/admin/users/7/')).map((r) => queryOf(r.path))
     expect(reads).toHaveLength(4)
     expect(new Set(reads.map((q) => q._)).size).toBe(1)
     expect(reads.find((q) => q.page_size)?.page_size).toBe('50')
@@ -66,7 +67,7 @@ describe('user page', () => {
     ['a PSN error with a key error', { configs: { ps_error: 'private', steam_key_error: 'bad key' } }, true, ['PSN sync error', 'Steam key error']],
   ])('%s', async (_name, patch, levels, badges) => {
     answerAll({ 'GET /api/admin/users/7/': { status: 200, body: { ...RECORD, ...patch } } })
-    const wrapper = await openPage(UserPage, '/user/admin/users/:id', '/user/admin/users/7')
+    const wrapper = await openPage(UserPage, '/user/admin/users/:id', '/user/admin/users/7', '/api/admin/users/7/')
     await vi.waitFor(() => expect(headings(wrapper)).toContain('Аккаунт'))
     expect(headings(wrapper).includes('Уровни и счётчики')).toBe(levels)
     expect(wrapper.findAll('.p-tag').map((t) => t.text()).filter((t) => t.includes('error'))).toEqual(badges)
@@ -81,9 +82,11 @@ describe('comments page', () => {
 
   it('loads once filtered by the address, links only web addresses and clears the achievement alone', async () => {
     server.on('GET /api/admin/achievement-comments/', { status: 200, body: { results: ROWS, count: 2 } })
-    const wrapper = await openPage(CommentsPage, '/user/admin/comments', '/user/admin/comments?achievement_id=7&author_id=3')
-    expect(server.received).toHaveLength(1)
-    expect(queryOf(server.received[0].path)).toMatchObject({ achievement_id: '7', author_id: '3' })
+    const wrapper = await openPage(CommentsPage, '/user/admin/comments', '/user/admin/comments?achievement_id=7&author_id=3', '/api/admin/achievement-comments/')
+    // Only this page's calls: a read of an earlier test may still land here.
+    const reads = () => server.received.filter((r) => r.path.startsWith('/api/admin/achievement-comments/'))
+    expect(reads()).toHaveLength(1)
+    expect(queryOf(reads()[0].path)).toMatchObject({ achievement_id: '7', author_id: '3' })
 
     expect(wrapper.text()).toContain('<b>жирный</b>')
     const links = wrapper.findAll('a').filter((a) => a.attributes('target') === '_blank')
@@ -92,9 +95,9 @@ describe('comments page', () => {
     expect(wrapper.find('a[href="/user/admin/users/3"]').text()).toBe('@pixel_fox')
 
     await wrapper.findAll('button').find((b) => b.text() === 'сбросить')!.trigger('click')
-    await vi.waitFor(() => expect(server.received).toHaveLength(2))
-    expect(queryOf(server.received[1].path)).toMatchObject({ author_id: '3' })
-    expect(queryOf(server.received[1].path)).not.toHaveProperty('achievement_id')
+    await vi.waitFor(() => expect(reads()).toHaveLength(2))
+    expect(queryOf(reads()[1].path)).toMatchObject({ author_id: '3' })
+    expect(queryOf(reads()[1].path)).not.toHaveProperty('achievement_id')
   })
 })
 
@@ -107,9 +110,9 @@ describe('chat page', () => {
     server.on('GET /api/admin/chat/threads/5/messages/', (req) =>
       queryOf(req.path).page === '2' ? { status: 200, body: { results: messages(1, 1), count: 51 } } : { status: 200, body: { results: messages(51, 50), count: 51 } },
     )
-    const wrapper = await openPage(ChatPage, '/user/admin/chat/:id', '/user/admin/chat/5')
+    const wrapper = await openPage(ChatPage, '/user/admin/chat/:id', '/user/admin/chat/5', '/api/admin/chat/threads/5/messages/')
     await vi.waitFor(() => expect(wrapper.find('[data-testid="chat-pager"]').text()).toBe('1 – 50 из 51'))
-    expect(wrapper.text()).toContain('Групповой чат, 51 сообщений')
+    await vi.waitFor(() => expect(wrapper.text()).toContain('Групповой чат, 51 сообщений'))
     const button = (label: string) => wrapper.findAll('.pager button').find((b) => b.text().includes(label))!
     expect(button('Назад').attributes('disabled')).toBeDefined()
     await button('Вперёд').trigger('click')
