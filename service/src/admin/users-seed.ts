@@ -1,6 +1,7 @@
 // Demo data staff look into: what the sign-on service knows of each account (one switched off,
-// one that never gave a phone), a group chat longer than one page of the message viewer, and a
-// few achievements whose add-on was never assigned.
+// one that never gave a phone), a group chat longer than one page of the message viewer, a spam
+// comment whose link is a script rather than a web address, and a few achievements whose add-on
+// was never assigned.
 import type { Database } from 'better-sqlite3'
 import { DAY_MS, iso, isoDate } from '../db/time.js'
 import { LONG_GAME_ID } from '../db/seed/progress.js'
@@ -65,6 +66,18 @@ export function seedAdminUsers(db: Database, seed: number, nowMs: number): void 
     }
     const insertMember = db.prepare('INSERT INTO thread_participants (thread_id, user_id, last_read_message_id) VALUES (?, ?, ?)')
     for (const m of members) insertMember.run(threadId, m, lastId)
+  }
+
+  // Spam under an achievement of the catalogue (not the long game, whose discussion is counted).
+  const spammer = idOf.get(INACTIVE_USER)
+  const target = db
+    .prepare(`SELECT a.id FROM achievements a JOIN game_platform_infos i ON i.id = a.platform_info_id WHERE i.game_id != ? ORDER BY a.id LIMIT 1`)
+    .pluck()
+    .get(LONG_GAME_ID) as number | undefined
+  if (spammer !== undefined && target !== undefined) {
+    db.prepare('INSERT INTO achievement_comments (achievement_id, user_id, content, link_url, link_title, created_at) VALUES (?, ?, ?, ?, ?, ?)').run(
+      target, spammer, 'Все трофеи за вечер! Жми на секретный гайд.', 'javascript:alert(document.cookie)', 'Секретный гайд', iso(nowMs - 3 * 3_600_000),
+    )
   }
 
   // Add-on achievements of a few games that nobody sorted into their add-on yet (the long game of
