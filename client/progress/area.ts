@@ -2,6 +2,7 @@
 // and the achievement pages (the list of a game and one achievement with its discussion), all in
 // the game frame of the games area.
 import { defineArea } from '@/core/areas/area'
+import { prefetchOnArrival } from './api/listPrefetch'
 
 export default defineArea({
   name: 'progress',
@@ -11,4 +12,6 @@ export default defineArea({
     'games-id-achivements-slug': () => import('./pages/AchievementsPage.vue'),
     'games-id-achivements-view-achievementId': () => import('./pages/AchievementPage.vue'),
   },
+  // The list of a long game is one large answer: it loads while the page's code does.
+  prefetch: { 'games-id-achivements-slug': prefetchOnArrival },
 })

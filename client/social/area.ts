@@ -1,6 +1,7 @@
 // The social area: friends and conversations, with their two stores, the navigation bar's badges
 // and the loads that fill them on sign-in.
 import { defineArea } from '@/core/areas/area'
+import { prefetchOnArrival as prefetchThread } from './chat/threadPrefetch'
 import { useChatStore } from './stores/chat'
 import { useFriendsStore } from './stores/friends'
 
@@ -30,6 +31,8 @@ export default defineArea({
     'user-messages': () => import('./messages/pages/MessagesPage.vue'),
     'user-messages-threadId': () => import('./messages/pages/ThreadPage.vue'),
   },
+  // A conversation's newest page loads while the page's code does.
+  prefetch: { 'user-messages-threadId': prefetchThread },
   guards: {
     'user-friends': ['checkauth'],
     'user-messages': ['checkauth'],

@@ -3,7 +3,7 @@
 // the list of areas (client/areas.ts) names them, and the core loops over that list. The core
 // itself never imports anything from inside an area.
 import type { Component } from 'vue'
-import type { RouteComponent } from 'vue-router'
+import type { RouteComponent, RouteLocationNormalized } from 'vue-router'
 import type { GuardName } from '../router/guards'
 
 export type PageLoader = () => Promise<RouteComponent>
@@ -88,6 +88,13 @@ export interface Area {
   badges?: Record<string, () => number>
   menu?: { entries?: AreaMenuEntry[]; context?: ContextMenu }
   signedIn?: SignedInWork
+  /**
+   * Route name → work started as soon as a navigation to that route passed its guards, before the
+   * page's code has loaded: the page's first call, so that the call and the loading overlap. The
+   * page takes the answer over or asks again; `from` tells a move inside the same page (a new tab or
+   * platform) that needs nothing. It must not throw; the router ignores it if it does.
+   */
+  prefetch?: Record<string, (to: RouteLocationNormalized, from: RouteLocationNormalized) => void>
 }
 
 /** Declares an area; only here for the type check at the place where the area is written. */

@@ -52,3 +52,8 @@ export function contextMenus(list: readonly Area[] = clientAreas): ContextMenu[]
 export function signedInWork(list: readonly Area[] = clientAreas): Array<SignedInWork & { area: string }> {
   return list.filter((a) => a.signedIn).map((a) => ({ area: a.name, ...a.signedIn! }))
 }
+
+/** The areas' early work per route name (an area's own routes only, so at most one per name). */
+export function areaPrefetch(list: readonly Area[] = clientAreas): Record<string, NonNullable<Area['prefetch']>[string]> {
+  return Object.assign({}, ...list.map((a) => a.prefetch ?? {}))
+}

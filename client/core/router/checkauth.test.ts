@@ -89,3 +89,26 @@ describe('checkauth', () => {
     expect(server.received.filter((r) => r.path === '/api/account/user/')).toHaveLength(1)
   })
 })
+
+describe('early work of a route', () => {
+  it('starts once the guards let the navigation through, never for a refused one, and a failure does not stop it', async () => {
+    const started: string[] = []
+    const prefetch = {
+      'user-friends': (to: { fullPath: string }) => void started.push(to.fullPath),
+      'games-id': (to: { fullPath: string }) => {
+        started.push(to.fullPath)
+        throw new Error('broken')
+      },
+    }
+    arrange('none')
+    const router = createAppRouter(createMemoryHistory(), prefetch)
+    await router.push('/user/friends').catch(() => undefined)
+    expect(started).toEqual([])
+    await router.push('/games/5')
+    expect(router.currentRoute.value.fullPath).toBe('/games/5')
+
+    arrange('player')
+    await router.push('/user/friends?tab=requests')
+    expect(started).toEqual(['/games/5', '/user/friends?tab=requests'])
+  })
+})

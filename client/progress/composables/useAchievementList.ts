@@ -3,6 +3,7 @@
 import { computed, markRaw, ref, shallowRef, watch, type Ref } from 'vue'
 import { useLatest } from '@/core/async/latest'
 import { achievementApi } from '../api/achievementApi'
+import { takePrefetchedList } from '../api/listPrefetch'
 import { filtered, groupedIndex, ordered, searchIndex, settledFilter, tally, type Filter } from '../list/filtering'
 import { choosePlatform, lastPlatformKey, platformSlug, preferredVariant } from '../list/platforms'
 import type { PlatformGroup, Variant } from '../list/types'
@@ -70,7 +71,7 @@ export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<st
     loading.value = true
     error.value = null
     try {
-      const list = await achievementApi.list(id, ticket.signal)
+      const list = await (takePrefetchedList(id) ?? achievementApi.list(id, ticket.signal))
       if (!ticket.isCurrent()) return
       // Thousands of records that only the service changes: kept as they came, never made reactive.
       groups.value = markRaw(list)

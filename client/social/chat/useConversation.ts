@@ -17,9 +17,10 @@ import {
   type ChatId,
   type ChatMessage,
 } from './records'
+import { askOpening, FIRST_PAGE, takePrefetchedThread } from './threadPrefetch'
 import type { ChatSocket } from './useChatSocket'
 
-export const PAGE_SIZE = 50
+export const PAGE_SIZE = FIRST_PAGE
 export const ECHO_TIMEOUT_MS = 10_000
 export const TYPING_IDLE_MS = 3_000
 export const SEND_FAILED = 'Ошибка отправки сообщения'
@@ -92,10 +93,7 @@ export function useConversation({ threadId, ownId, socket, blocked }: Options) {
     const ticket = latest.start()
     threadLoading.value = true
     messagesLoading.value = true
-    const [threadAnswer, pageAnswer] = await Promise.all([
-      chatApiRequest<ChatThread>(chatEndpoints.thread(id)),
-      chatApiRequest<unknown>(chatEndpoints.threadMessages(id, PAGE_SIZE, 0)),
-    ])
+    const [threadAnswer, pageAnswer] = await (takePrefetchedThread(id) ?? askOpening(id))
     if (!ticket.isCurrent()) return true
     threadLoading.value = false
     messagesLoading.value = false
