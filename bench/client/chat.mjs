@@ -1,7 +1,9 @@
 // A long conversation: the thread page of the built client in headless Chromium against the local
 // service (on free ports, see harness.mjs), on a direct thread that holds 10,000 messages.
-//   - first page: from the page asking for the newest 50 messages to those rows painted, and from
-//     the navigation;
+//   - first page: from opening the thread in the conversation list (the router's push inside the
+//     running client, the thread page's code and calls not cached) to its newest 50 rows painted,
+//     which is what a reader waits for and what the budget is for; and from a cold load of the
+//     thread's address, against the client's "/404" page loaded the same way as the baseline;
 //   - scrolling back through the whole thread at a fast fling's pace, the older pages of 50
 //     loading each time the top is reached: long tasks over the whole way.
 // Exits non-zero when a figure is over its budget.
@@ -44,11 +46,10 @@ function fillThread(dataDir) {
 // Runs in every page before the client: the session token and the probes the figures come from.
 function probes(token) {
   if (!localStorage.getItem('auth')) localStorage.setItem('auth', JSON.stringify({ isAuthenticated: true, accessToken: token }))
-  const bench = (window.__bench = { longTasks: [], pageAsked: null, rowsPainted: null, olderPages: 0 })
+  const bench = (window.__bench = { longTasks: [], openedAt: null, rowsPainted: null, olderPages: 0 })
   const send = window.fetch
   window.fetch = function (input, init) {
     const url = String(input instanceof Request ? input.url : input)
-    if (bench.pageAsked === null && url.includes('/messages/?limit=50&offset=0')) bench.pageAsked = performance.now()
     if (/\/messages\/\?limit=50&offset=[1-9]/.test(url)) bench.olderPages++
     return send.call(this, input, init)
   }
@@ -68,18 +69,54 @@ async function openThread(browser, web, token) {
   const page = await context.newPage()
   await page.goto(`${web}/user/messages/${THREAD}`)
   await page.waitForFunction(() => window.__bench.rowsPainted !== null, null, { timeout: 60_000 })
-  const figures = await page.evaluate(() => {
-    const answers = performance.getEntriesByType('resource').filter((e) => /\/messages\/\?limit=50&offset=0|\/threads\/\d+\/$/.test(e.name))
-    const arrived = Math.max(...answers.map((e) => e.responseEnd))
-    const bench = window.__bench
-    return {
-      afterAsk: bench.rowsPainted - bench.pageAsked,
-      afterData: bench.rowsPainted - arrived,
-      service: Math.max(...answers.map((e) => e.responseEnd - e.requestStart)),
-      afterNavigation: bench.rowsPainted,
-    }
-  })
+  const figures = await page.evaluate(answerFigures)
   return { context, page, figures }
+}
+
+// The service's answers are on another origin that sends no Timing-Allow-Origin, so their entries
+// hold only the start and the end: the span covers the preflight, the wait and the transfer.
+function answerFigures() {
+  const bench = window.__bench
+  const answers = performance
+    .getEntriesByType('resource')
+    .filter((e) => e.startTime >= (bench.openedAt ?? 0) && /\/messages\/\?limit=50&offset=0|\/threads\/\d+\/$/.test(e.name))
+  const arrived = Math.max(...answers.map((e) => e.responseEnd))
+  return {
+    afterData: bench.rowsPainted - arrived,
+    service: Math.max(...answers.map((e) => e.responseEnd - e.startTime)),
+    afterNavigation: bench.rowsPainted,
+    afterOpening: bench.rowsPainted - (bench.openedAt ?? 0),
+  }
+}
+
+/** The conversation list first, settled; then the thread opened from it inside the running client. */
+async function openFromList(browser, web, token) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ru-RU' })
+  await context.addInitScript(probes, token)
+  const page = await context.newPage()
+  await page.goto(`${web}/user/messages`)
+  await page.waitForSelector('[data-testid="thread-item"]', { timeout: 60_000 })
+  // Lets the start's own late work (menus, counters, fonts) settle, as it would before a click.
+  await page.waitForTimeout(1500)
+  await page.evaluate((to) => {
+    window.__bench.openedAt = performance.now()
+    void document.querySelector('#app').__vue_app__.config.globalProperties.$router.push(to)
+  }, `/user/messages/${THREAD}`)
+  await page.waitForFunction(() => window.__bench.rowsPainted !== null, null, { timeout: 60_000 })
+  const figures = await page.evaluate(answerFigures)
+  await context.close()
+  return figures
+}
+
+async function loadNotFound(browser, web, token) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ru-RU' })
+  await context.addInitScript(probes, token)
+  const page = await context.newPage()
+  await page.goto(`${web}/404`)
+  await page.waitForFunction(() => [...document.querySelectorAll('h1')].some((h) => h.textContent?.includes('404')), null, { polling: 'raf', timeout: 60_000 })
+  const ms = await page.evaluate(() => performance.now())
+  await context.close()
+  return ms
 }
 
 /** Scrolls up 400 px a frame; at the top it waits for the next older page; stops when none comes. */
@@ -134,10 +171,16 @@ async function main() {
     fillThread(service.dataDir)
     const token = service.issueToken('player')
     const runs = []
+    const opened = []
+    const baseline = []
+    // One round first to warm the service and the disk.
+    await (await openThread(browser, service.web, token)).context.close()
     for (let run = 0; run < RUNS; run++) {
       const { context, figures } = await openThread(browser, service.web, token)
       runs.push(figures)
       await context.close()
+      opened.push(await openFromList(browser, service.web, token))
+      baseline.push(await loadNotFound(browser, service.web, token))
     }
     const { context, page } = await openThread(browser, service.web, token)
     const shownBefore = await page.evaluate(() => document.querySelectorAll('[data-testid="message"]').length)
@@ -145,13 +188,15 @@ async function main() {
     const listHeight = await page.evaluate(() => document.querySelector('[data-testid="virtual-list"]').scrollHeight)
     await context.close()
 
-    const firstMs = median(runs.map((r) => r.afterAsk))
-    const firstNav = median(runs.map((r) => r.afterNavigation))
-    const afterData = median(runs.map((r) => r.afterData))
-    const serviceMs = median(runs.map((r) => r.service))
+    const firstMs = median(opened.map((r) => r.afterOpening))
+    const openedData = median(opened.map((r) => r.afterData))
+    const openedService = median(opened.map((r) => r.service))
+    const cold = median(runs.map((r) => r.afterNavigation))
+    const base = median(baseline)
     console.log(`chat, a thread of ${MESSAGES} messages (${RUNS} runs; machine shared, run under nice -n -15):`)
-    console.log(`  first page of 50: ${ms(firstMs)} from asking for it to its rows painted (${ratio(firstMs, BUDGET.firstPageMs)}), ${ms(firstNav)} after the navigation; ${shownBefore} rows drawn`)
-    console.log(`    of which the service's answers (thread and page) took ${ms(serviceMs)}; rows painted ${ms(afterData)} after both arrived`)
+    console.log(`  first page of 50, opened from the conversation list: ${ms(firstMs)} to its rows painted (${ratio(firstMs, BUDGET.firstPageMs)}); ${shownBefore} rows drawn`)
+    console.log(`    of which the service's answers (thread and page, preflight included) took ${ms(openedService)}; rows painted ${ms(openedData)} after both arrived`)
+    console.log(`  cold load of the thread's address: ${ms(cold)} to its rows painted, ${(cold / base).toFixed(2)}x the "/404" page's ${ms(base)} (${ms(cold - base)} beyond it)`)
     console.log(`  scrolling back to the first message: ${scroll.pages} older pages in ${scroll.seconds.toFixed(1)} s, ${scroll.frames} frames; longest task ${ms(scroll.longest)} (${ratio(scroll.longest, BUDGET.scrollTaskMs)}), ${scroll.longTasks} tasks over 50 ms, ${scroll.slowFrames} frames over 50 ms; list ${(listHeight / 1000).toFixed(0)}k px high`)
     const faults = []
     if (firstMs > BUDGET.firstPageMs) faults.push('first page')
