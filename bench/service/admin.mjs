@@ -1,5 +1,5 @@
-// Admin list benchmark: a taxonomy list of 100,000 rows on the local service, paged and searched
-// by the service. Each figure is the time of one whole answer (request to last byte) as staff's
+// Admin list benchmark: a taxonomy list of 100,000 rows and the catalogue's achievements on the
+// local service, paged and searched by the service. Each figure is the time of one whole answer (request to last byte) as staff's
 // client asks for it, median and 95th percentile of repeated requests, against a trivial Node
 // server answering the same bytes from memory. Starts its own service on free ports.
 import { execFileSync, spawn } from 'node:child_process'
@@ -93,6 +93,12 @@ const CASES = [
   ['search, many hits', `keywords/?page=1&page_size=50&search=${encodeURIComponent('dragon')}`],
   ['search, one hit', `keywords/?page=1&page_size=50&search=${encodeURIComponent('ключ 77777')}`],
   ['community tags not confirmed', 'keywords/?page=3&page_size=50&is_community=true&is_confirmed=false'],
+  // The catalogue's achievements (about 250,000) as the moderation list reads them.
+  ['achievements, first page', 'achievements-list/?page=1&page_size=50'],
+  ['achievements, deep page', 'achievements-list/?page=4000&page_size=50'],
+  ['achievements, search', `achievements-list/?page=1&page_size=50&search=${encodeURIComponent('маяк')}`],
+  ['achievements, unconfirmed', 'achievements-list/?page=2&page_size=50&unconfirmed=true'],
+  ['users, with a subscription', 'users/?page=1&page_size=50&with_subscription=true'],
 ]
 
 const dataDir = mkdtempSync(path.join(tmpdir(), 'vantor-bench-admin-'))

@@ -208,7 +208,11 @@ export function listAchievements(db: Database, query: AchievementsQuery): ListAn
   const from = `FROM achievements a JOIN game_platform_infos i ON i.id = a.platform_info_id JOIN games g ON g.id = i.game_id
     LEFT JOIN game_reviews r ON r.game_id = i.game_id ${filter}`
   const { limit, offset } = pageOf(query)
-  const count = prepared(db, `SELECT COUNT(*) ${from}`).pluck().get(...args) as number
+  // Every achievement belongs to a store entry of a game, so counting needs the review only.
+  const countFrom = query.unconfirmed === 'true'
+    ? `FROM achievements a JOIN game_platform_infos i ON i.id = a.platform_info_id LEFT JOIN game_reviews r ON r.game_id = i.game_id ${filter}`
+    : `FROM achievements a ${filter}`
+  const count = prepared(db, `SELECT COUNT(*) ${countFrom}`).pluck().get(...args) as number
   const rows = prepared(
     db,
     `SELECT a.id, a.title, a.title_en, a.description, i.game_id, g.title AS game_title, a.grp, a.rarity_ps, a.rarity_xbox,
