@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { freshness } from './freshness'
 import { maskProxyCredentials, proxyBadge, type ProxyState } from './proxy'
-import { qcSegments, rowState, sharePercent } from './sources'
+import { qcPending, qcSegments, rowState, sharePercent } from './sources'
 import { canSend, initialForm, previewNames, sendFailureText, withChannel, type AudiencePreview, type TestForm } from './testSender'
 
 describe('job freshness', () => {
@@ -37,6 +37,12 @@ describe('QC bar', () => {
     expect(pending.width).toBeGreaterThan(0)
     expect(pending.width).toBeLessThan(0.001)
     expect([passed.tooltip, errors.tooltip, pending.tooltip]).toEqual(['passed: 900', 'errors: 100', 'pending: 0'])
+  })
+  it('leaves the dashboard\'s pending part empty when the total is below passed and failed together', () => {
+    const pending = qcPending(10, 8, 5)
+    expect(pending).toBe(0)
+    expect(qcSegments(8, 5, pending)[2].width).toBeLessThan(0.001)
+    expect(qcPending(100, 60, 15)).toBe(25)
   })
   it('writes the share of an empty catalogue as 0', () => {
     expect([sharePercent(0, 0), sharePercent(1, 3), sharePercent(2, 3)]).toEqual([0, 33, 67])

@@ -76,6 +76,11 @@ export function qcSegments(passed: number, errors: number, pending: number, pend
   return parts.map(([kind, count, tooltip], i) => ({ kind, count, width: (weights[i] / total) * 100, tooltip }))
 }
 
+/** The dashboard's pending part: what the total leaves after passed and failed, never below 0. */
+export function qcPending(total: number, passed: number, errors: number): number {
+  return Math.max(total - passed - errors, 0)
+}
+
 /** Share of `part` in `whole` as a whole percentage; an empty whole counts as 1. */
 export function sharePercent(part: number, whole: number): number {
   return Math.round((100 * part) / Math.max(whole, 1))
