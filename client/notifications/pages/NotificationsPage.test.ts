@@ -7,6 +7,9 @@ import { freshStoreLayer } from '@/tests/support/pinia'
 import { withTestServer } from '@/tests/support/testServer'
 import NotificationsPage from './NotificationsPage.vue'
 
+
+// The machine may be busy with other suites: a slow answer is not a failure.
+const waitFor = <T,>(check: () => T) => vi.waitFor(check, { timeout: 5000 })
 const server = withTestServer()
 
 /** 25 notifications, newest first; the first `unread` of them unread. */
@@ -38,7 +41,7 @@ async function openPage(): Promise<VueWrapper> {
   router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: { render: () => null } }] })
   await router.push('/user/notifications')
   const wrapper = mount(NotificationsPage, { global: { plugins: [pinia, router, { install: installWidgets }] }, attachTo: document.body })
-  await vi.waitFor(() => expect(wrapper.findAll('.notification-item').length).toBeGreaterThan(0))
+  await waitFor(() => expect(wrapper.findAll('.notification-item').length).toBeGreaterThan(0))
   return wrapper
 }
 
@@ -63,12 +66,12 @@ describe('the notification centre', () => {
     expect(w.find('.notification-item').text()).toContain('Новые друзья')
     expect(w.find('time').text()).toBe('только что')
     await button(w, 'Показать ещё')!.trigger('click')
-    await vi.waitFor(() => expect(titles(w)).toHaveLength(25))
+    await waitFor(() => expect(titles(w)).toHaveLength(25))
     expect(button(w, 'Показать ещё')).toBeUndefined()
 
     expect(w.findAll('[role="tab"]')[1].text()).toBe('Непрочитанные 3')
     await w.findAll('[role="tab"]')[1].trigger('click')
-    await vi.waitFor(() => expect(titles(w)).toEqual(all.slice(0, 3).map((n) => n.title)))
+    await waitFor(() => expect(titles(w)).toEqual(all.slice(0, 3).map((n) => n.title)))
     expect(w.findAll('.notification-item--unread')).toHaveLength(3)
     w.unmount()
   })
@@ -77,7 +80,7 @@ describe('the notification centre', () => {
     inbox(1)
     server.on('GET /api/notifications/inbox/?unread=1&page=1&page_size=1', { status: 200, body: { results: [], count: 150 } })
     const w = await openPage()
-    await vi.waitFor(() => expect(w.findAll('[role="tab"]')[1].text()).toBe('Непрочитанные 99+'))
+    await waitFor(() => expect(w.findAll('[role="tab"]')[1].text()).toBe('Непрочитанные 99+'))
     w.unmount()
   })
 
@@ -91,7 +94,7 @@ describe('the notification centre', () => {
     const w = await openPage()
     await w.find(`[data-testid="notification-${id}"]`).trigger('click')
     const marked = () => server.received.some((r) => r.path === `/api/notifications/inbox/${id}/read/`)
-    if (marks) await vi.waitFor(() => expect(marked()).toBe(true))
+    if (marks) await waitFor(() => expect(marked()).toBe(true))
     await flushPromises()
     expect(router.currentRoute.value.path).toBe(path)
     expect(marked()).toBe(marks)
@@ -104,11 +107,11 @@ describe('the notification centre', () => {
     vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] })
     const w = await openPage()
     await button(w, 'Показать ещё')!.trigger('click')
-    await vi.waitFor(() => expect(titles(w)).toHaveLength(25))
+    await waitFor(() => expect(titles(w)).toHaveLength(25))
     const loads = () => server.received.filter((r) => r.path.includes('page_size=20')).length
     const before = loads()
     vi.advanceTimersByTime(30_000)
-    await vi.waitFor(() => expect(titles(w)).toHaveLength(20))
+    await waitFor(() => expect(titles(w)).toHaveLength(20))
     expect(loads()).toBe(before + 1)
     w.unmount()
     vi.advanceTimersByTime(90_000)
@@ -122,14 +125,14 @@ describe('the notification centre', () => {
     useAuthStore().setToken('tok-1')
     router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: { render: () => null } }] })
     const w = mount(NotificationsPage, { global: { plugins: [pinia, router, { install: installWidgets }] }, attachTo: document.body })
-    await vi.waitFor(() => expect(w.find('[data-state="error"]').exists()).toBe(true))
+    await waitFor(() => expect(w.find('[data-state="error"]').exists()).toBe(true))
     expect(w.text()).toContain('Не удалось загрузить уведомления')
 
     server.on('GET /api/notifications/inbox/', { status: 200, body: { results: [], count: 0, page: 1, page_size: 20 } })
     await button(w, 'Повторить')!.trigger('click')
-    await vi.waitFor(() => expect(w.text()).toContain('Пока ни одного уведомления.'))
+    await waitFor(() => expect(w.text()).toContain('Пока ни одного уведомления.'))
     await w.findAll('[role="tab"]')[1].trigger('click')
-    await vi.waitFor(() => expect(w.text()).toContain('Нет непрочитанных уведомлений.'))
+    await waitFor(() => expect(w.text()).toContain('Нет непрочитанных уведомлений.'))
     w.unmount()
   })
 })

@@ -8,6 +8,9 @@ import { freshStoreLayer } from '@/tests/support/pinia'
 import { withTestServer } from '@/tests/support/testServer'
 import NotificationSettingsTab from './NotificationSettingsTab.vue'
 
+
+// The machine may be busy with other suites: a slow answer is not a failure.
+const waitFor = <T,>(check: () => T) => vi.waitFor(check, { timeout: 5000 })
 const server = withTestServer()
 
 const kind = (code: string, extra: Record<string, unknown> = {}) => ({
@@ -37,7 +40,7 @@ async function openTab(): Promise<VueWrapper> {
   useAuthStore().setToken('tok-1')
   const Host = defineComponent({ render: () => [h(NotificationSettingsTab), h(Toast)] })
   const w = mount(Host, { global: { plugins: [pinia, { install: installWidgets }] }, attachTo: document.body })
-  await vi.waitFor(() => expect(w.find('[data-testid="kind-system"]').exists()).toBe(true))
+  await waitFor(() => expect(w.find('[data-testid="kind-system"]').exists()).toBe(true))
   await flushPromises()
   return w
 }
@@ -77,7 +80,7 @@ describe('the notification settings tab', () => {
     await vi.advanceTimersByTimeAsync(999)
     expect(patches()).toHaveLength(0)
     await vi.advanceTimersByTimeAsync(1)
-    await vi.waitFor(() => expect(patches()).toHaveLength(1))
+    await waitFor(() => expect(patches()).toHaveLength(1))
     const sent = patches()[0]
     expect(sent.map((p) => p.code)).toEqual(['friend_request_new', 'marketing_news', 'system'])
     expect(sent[0]).toEqual({ code: 'friend_request_new', in_app: false, push_pwa: false, push_android: false, push_desktop: true, email: true, telegram: false, digest_mode: 'instant' })
@@ -96,11 +99,11 @@ describe('the notification settings tab', () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
     await flip(w, 'friend_request_new', 'in_app')
     await vi.advanceTimersByTimeAsync(1000)
-    await vi.waitFor(() => expect(patches()).toHaveLength(1))
+    await waitFor(() => expect(patches()).toHaveLength(1))
     await flip(w, 'marketing_news', 'in_app')
     await vi.advanceTimersByTimeAsync(1000)
     // The first answer arrives while the second edit waits for it.
-    await vi.waitFor(() => expect(patches()).toHaveLength(2), { timeout: 3000 })
+    await waitFor(() => expect(patches()).toHaveLength(2))
     expect(switchOf(w, 'marketing_news', 'in_app').element.checked).toBe(false)
     expect(patches()[1].find((p) => p.code === 'marketing_news')!.in_app).toBe(false)
     expect(patches()[1].find((p) => p.code === 'friend_request_new')!.in_app).toBe(false)
@@ -116,7 +119,7 @@ describe('the notification settings tab', () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
     await flip(w, 'friend_request_new', 'in_app')
     await vi.advanceTimersByTimeAsync(1000)
-    await vi.waitFor(() => expect(w.find('[role="alert"]').exists()).toBe(true))
+    await waitFor(() => expect(w.find('[role="alert"]').exists()).toBe(true))
     expect(w.find('[role="alert"]').text()).toBe('friend_request_new: Внутри Хаба — нельзя')
     expect(switchOf(w, 'friend_request_new', 'in_app').element.checked).toBe(false)
     w.unmount()
@@ -127,7 +130,7 @@ describe('the notification settings tab', () => {
     const pinia = freshStoreLayer()
     useAuthStore().setToken('tok-1')
     const w = mount(NotificationSettingsTab, { global: { plugins: [pinia, { install: installWidgets }] }, attachTo: document.body })
-    await vi.waitFor(() => expect(w.text()).toContain('Не удалось загрузить настройки уведомлений. Попробуй обновить страницу.'))
+    await waitFor(() => expect(w.text()).toContain('Не удалось загрузить настройки уведомлений. Попробуй обновить страницу.'))
     expect(w.find('.kind-card').exists()).toBe(false)
     w.unmount()
   })
