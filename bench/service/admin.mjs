@@ -99,6 +99,12 @@ const CASES = [
   ['achievements, search', `achievements-list/?page=1&page_size=50&search=${encodeURIComponent('маяк')}`],
   ['achievements, unconfirmed', 'achievements-list/?page=2&page_size=50&unconfirmed=true'],
   ['users, with a subscription', 'users/?page=1&page_size=50&with_subscription=true'],
+  // The operations pages: summaries over the whole catalogue and one source's results filtered.
+  ['parsing summary', 'parse-status/?v=1'],
+  ['dashboard overview', 'overview/?v=1'],
+  ['one source, failed, searched', `parse/stratege/?page=1&page_size=50&flt=error&search=${encodeURIComponent('abyss')}`],
+  ['one source, pending, deep page', 'parse/hltb/?page=40&page_size=50&flt=pending'],
+  ['payments, searched', `payments/?page=1&page_size=50&search=${encodeURIComponent('51000')}`],
 ]
 
 const dataDir = mkdtempSync(path.join(tmpdir(), 'vantor-bench-admin-'))
