@@ -51,8 +51,8 @@ describe('authorisation by root', () => {
     const asPlayer = await call(svc.base, '/api/admin/users/', { token: player })
     expect(asPlayer.status).toBe(403)
     expect(asPlayer.body.detail).toMatch(/прав/)
-    // Staff get past the check; the admin calls themselves are not there yet.
-    expect((await call(svc.base, '/api/admin/users/', { token: staff })).status).toBe(404)
+    // Staff get past the check, to the call itself.
+    expect((await call(svc.base, '/api/admin/users/', { token: staff })).status).toBe(200)
   })
 
   it('serves public calls to anonymous callers and to stale tokens alike', async () => {
