@@ -2,29 +2,19 @@
 import { copyFileSync, mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import path from 'node:path'
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest'
+import { describe, expect, inject, it } from 'vitest'
 import { proxyPreview } from '../src/admin/ops.js'
 import { DB_FILE } from '../src/db/open.js'
 import { startService } from '../src/server.js'
-import { call, signIn, startTestService, type TestService } from './support/service.js'
+import { useAdminService } from './support/admin.js'
+import { call, signIn } from './support/service.js'
 
-let svc: TestService
-let staff: string
-let player: string
-
-beforeAll(async () => {
-  svc = await startTestService()
-  staff = await signIn(svc.base, 'staff')
-  player = await signIn(svc.base, 'player')
-})
-afterAll(() => svc.stop())
-
-const get = (path: string, token = staff) => call(svc.base, `/api/admin/${path}`, { token })
-const post = (path: string, body: unknown) => call(svc.base, `/api/admin/${path}`, { method: 'POST', token: staff, body })
-const db = () => svc.app.db
+const admin = useAdminService()
+const { get, post } = admin
+const db = () => admin.svc.app.db
 
 it('lets only staff read the operations pages', async () => {
-  expect((await get('overview/', player)).status).toBe(403)
+  expect((await get('overview/', admin.player)).status).toBe(403)
   expect((await get('overview/')).status).toBe(200)
 })
 
@@ -121,7 +111,7 @@ describe('money', () => {
     const dataDir = mkdtempSync(path.join(tmpdir(), 'vantor-ops-log-'))
     copyFileSync(inject('templateDb'), path.join(dataDir, DB_FILE))
     const logger = { requests: true, info: (m: string) => lines.push(m), error: (m: string) => lines.push(m), request: (m: string, p: string) => lines.push(`${m} ${p}`) }
-    const logged = await startService({ ...svc.app.config, port: 0, webPort: 0, clientDir: null, logRequests: true, dataDir }, { logger })
+    const logged = await startService({ ...admin.svc.app.config, port: 0, webPort: 0, clientDir: null, logRequests: true, dataDir }, { logger })
     let found: { results: { user_nickname: string; card: string }[] }
     try {
       const token = await signIn(logged.apiUrl, 'staff')
@@ -138,18 +128,18 @@ describe('money', () => {
 })
 
 describe('test notifications', () => {
-  const inboxCount = async (token: string) => (await call(svc.base, '/api/notifications/inbox/', { token })).body.count as number
+  const inboxCount = async (token: string) => (await call(admin.svc.base, '/api/notifications/inbox/', { token })).body.count as number
   const send = (overrides: Record<string, unknown>) =>
     post('notifications-test/send/', { type_code: 'friend_request_new', channels: ['in_app'], title: 'Тест уведомления', body: 'Тело', audience: 'me', ...overrides })
 
   it('sends one to the sender, who finds it in the inbox, and reports each channel', async () => {
-    const before = await inboxCount(staff)
+    const before = await inboxCount(admin.staff)
     const answer = await send({ channels: ['in_app', 'telegram'] })
     expect(answer.status).toBe(200)
     expect(answer.body.users_processed).toBe(1)
     expect(answer.body.sent_count).toBe(1)
     expect(answer.body.per_channel).toEqual({ in_app: { sent: 1, skipped: 0, failed: 0 }, telegram: { sent: 0, skipped: 1, failed: 0 } })
-    const inbox = (await call(svc.base, '/api/notifications/inbox/', { token: staff })).body
+    const inbox = (await call(admin.svc.base, '/api/notifications/inbox/', { token: admin.staff })).body
     expect(inbox.count).toBe(before + 1)
     expect(inbox.results[0]).toMatchObject({ id: answer.body.details[0].event_id, title: 'Тест уведомления', body: 'Тело', type_code: 'friend_request_new' })
   })

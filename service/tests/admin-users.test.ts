@@ -1,26 +1,17 @@
 // Staff's reads of the players and of what they do together.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { LONG_CHAT } from '../src/admin/users-seed.js'
 import { PaymentRepository } from '../src/payments/repository.js'
-import { call, signIn, startTestService, type TestService } from './support/service.js'
+import { useAdminService } from './support/admin.js'
+import { signIn } from './support/service.js'
 
-let svc: TestService
-let staff: string
-let player: string
-
-beforeAll(async () => {
-  svc = await startTestService()
-  staff = await signIn(svc.base, 'staff')
-  player = await signIn(svc.base, 'player')
-})
-afterAll(() => svc.stop())
-
-const get = (path: string, token = staff) => call(svc.base, `/api/admin/${path}`, { token })
-const idOf = (nickname: string) => (svc.app.db.prepare('SELECT id FROM users WHERE nickname = ?').get(nickname) as { id: number }).id
+const admin = useAdminService()
+const { get } = admin
+const idOf = (nickname: string) => (admin.svc.app.db.prepare('SELECT id FROM users WHERE nickname = ?').get(nickname) as { id: number }).id
 
 describe('access', () => {
   it.each(['users/', 'users/1/', 'friendships/', 'achievement-comments/', 'chat/threads/', 'achievements-list/'])('a player is refused %s', async (path) => {
-    expect((await get(path, player)).status).toBe(403)
+    expect((await get(path, admin.player)).status).toBe(403)
   })
 })
 
@@ -42,7 +33,7 @@ describe('users list', () => {
 
   it('finds a player by nickname, phone or id, and the last sign-in follows a new token', async () => {
     const id = idOf('player')
-    const phone = (svc.app.db.prepare('SELECT phone_number FROM account_facts WHERE user_id = ?').pluck().get(id) as string).slice(-5)
+    const phone = (admin.svc.app.db.prepare('SELECT phone_number FROM account_facts WHERE user_id = ?').pluck().get(id) as string).slice(-5)
     for (const term of ['PLAY', encodeURIComponent(phone), String(id)]) {
       const found = (await get(`users/?search=${term}`)).body.results as { id: number }[]
       expect(found.map((r) => r.id)).toContain(id)
@@ -63,8 +54,8 @@ describe('one user', () => {
   })
 
   it('gives a new account no levels and empty reads', async () => {
-    await signIn(svc.base, 'new')
-    const id = svc.app.db.prepare('SELECT MAX(id) FROM users').pluck().get() as number
+    await signIn(admin.svc.base, 'new')
+    const id = admin.svc.app.db.prepare('SELECT MAX(id) FROM users').pluck().get() as number
     const [record, games, timeline, money] = await Promise.all(
       [`users/${id}/`, `users/${id}/games/`, `users/${id}/timeline/`, `users/${id}/payments/`].map((p) => get(p)),
     )
@@ -82,7 +73,7 @@ describe('one user', () => {
 
   it('shows a paid plan as a subscription beside its payment', async () => {
     const id = idOf('sasha_k')
-    const payments = new PaymentRepository(svc.app.db)
+    const payments = new PaymentRepository(admin.svc.app.db)
     payments.start('pay-t1', id, 1, 197, Date.now())
     payments.settle('pay-t1', 'paid', Date.now())
     const { body } = await get(`users/${id}/payments/`)
@@ -101,7 +92,7 @@ describe('moderation lists', () => {
   })
 
   it('filters comments by achievement, author and link', async () => {
-    const c = svc.app.db.prepare('SELECT achievement_id, user_id FROM achievement_comments WHERE link_url IS NOT NULL LIMIT 1').get() as { achievement_id: number; user_id: number }
+    const c = admin.svc.app.db.prepare('SELECT achievement_id, user_id FROM achievement_comments WHERE link_url IS NOT NULL LIMIT 1').get() as { achievement_id: number; user_id: number }
     const res = await get(`achievement-comments/?achievement_id=${c.achievement_id}&author_id=${c.user_id}&with_link=true`)
     expect(res.body.count).toBeGreaterThan(0)
     for (const row of res.body.results) expect(row).toMatchObject({ author_id: c.user_id, link_url: expect.stringMatching(/^https:/) })
@@ -127,7 +118,7 @@ describe('moderation lists', () => {
   })
 
   it('searches achievements by title and by id', async () => {
-    const a = svc.app.db.prepare("SELECT id, title FROM achievements WHERE title IS NOT NULL AND length(title) > 8 LIMIT 1").get() as { id: number; title: string }
+    const a = admin.svc.app.db.prepare("SELECT id, title FROM achievements WHERE title IS NOT NULL AND length(title) > 8 LIMIT 1").get() as { id: number; title: string }
     const byTitle = await get(`achievements-list/?search=${encodeURIComponent(a.title.slice(0, 8))}&page_size=200`)
     expect(byTitle.body.results.map((r: { id: number }) => r.id)).toContain(a.id)
     expect((await get(`achievements-list/?search=${a.id}`)).body.results.map((r: { id: number }) => r.id)).toContain(a.id)

@@ -1,21 +1,11 @@
 // The admin root's reference lists and game editor, as staff use them.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { call, signIn, startTestService, type TestService } from './support/service.js'
+import { describe, expect, it } from 'vitest'
+import { useAdminService } from './support/admin.js'
+import { call } from './support/service.js'
 
-let svc: TestService
-let staff: string
-let player: string
-
-beforeAll(async () => {
-  svc = await startTestService()
-  staff = await signIn(svc.base, 'staff')
-  player = await signIn(svc.base, 'player')
-})
-afterAll(() => svc.stop())
-
-const get = (path: string, token = staff) => call(svc.base, `/api/admin/${path}`, { token })
-const post = (path: string, body: unknown, method = 'POST') => call(svc.base, `/api/admin/${path}`, { method, token: staff, body })
-const one = <T>(sql: string, ...args: unknown[]) => svc.app.db.prepare(sql).get(...args) as T
+const admin = useAdminService()
+const { get, post } = admin
+const one = <T>(sql: string, ...args: unknown[]) => admin.svc.app.db.prepare(sql).get(...args) as T
 
 describe('admin access', () => {
   it.each([
@@ -23,8 +13,8 @@ describe('admin access', () => {
     ['a player', 'player', 403],
     ['staff', 'staff', 200],
   ])('%s: GET genres/ answers %i', async (_name, who, status) => {
-    const token = who === 'player' ? player : who === 'staff' ? staff : undefined
-    const res = await call(svc.base, '/api/admin/genres/', { token })
+    const token = who === 'player' ? admin.player : who === 'staff' ? admin.staff : undefined
+    const res = await call(admin.svc.base, '/api/admin/genres/', { token })
     expect(res.status).toBe(status)
   })
 })
@@ -100,7 +90,7 @@ describe('game-platform links', () => {
 
 describe('ecosystem wait lists', () => {
   it('sums each project and filters entries by project and kind of visitor', async () => {
-    const db = svc.app.db
+    const db = admin.svc.app.db
     db.prepare('DELETE FROM ecosystem_waits').run()
     const player = one<{ id: number }>("SELECT id FROM users WHERE nickname = 'player'").id
     const insert = db.prepare('INSERT INTO ecosystem_waits (project_slug, user_id, cookie_id, created_at) VALUES (?, ?, ?, ?)')
