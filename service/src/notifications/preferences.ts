@@ -4,21 +4,8 @@
 import type { Database } from 'better-sqlite3'
 import { CHANNELS, KINDS, KIND_BY_CODE, type Channel, type DigestMode, type NotificationKind } from './kinds.js'
 
-export interface PreferenceRecord {
-  code: string
-  title: string
-  description: string
-  category: string
-  priority: string
-  allow_user_disable: boolean
-  in_app: boolean
-  push_pwa: boolean
-  push_android: boolean
-  push_desktop: boolean
-  email: boolean
-  telegram: boolean
-  digest_mode: DigestMode
-}
+/** The kind as the user sees it, its channels as they chose them (or its defaults), and its digest. */
+export type PreferenceRecord = Omit<NotificationKind, 'digest' | 'defaults'> & Record<Channel, boolean> & { digest_mode: DigestMode }
 
 export type PreferenceChange = { code: string; digest_mode?: DigestMode } & Partial<Record<Channel, boolean>>
 
@@ -29,34 +16,12 @@ export interface PreferenceError {
   detail: string
 }
 
-interface PreferenceRow {
-  code: string
-  in_app: number
-  push_pwa: number
-  push_android: number
-  push_desktop: number
-  email: number
-  telegram: number
-  digest_mode: string
-}
+type PreferenceRow = { code: string; digest_mode: string } & Record<Channel, number>
 
 function recordOf(kind: NotificationKind, row: PreferenceRow | undefined): PreferenceRecord {
-  const flag = (c: Channel) => (row ? row[c] === 1 : kind.defaults[c])
-  return {
-    code: kind.code,
-    title: kind.title,
-    description: kind.description,
-    category: kind.category,
-    priority: kind.priority,
-    allow_user_disable: kind.allow_user_disable,
-    in_app: flag('in_app'),
-    push_pwa: flag('push_pwa'),
-    push_android: flag('push_android'),
-    push_desktop: flag('push_desktop'),
-    email: flag('email'),
-    telegram: flag('telegram'),
-    digest_mode: kind.digest && row ? (row.digest_mode as DigestMode) : 'instant',
-  }
+  const { digest, defaults, ...shown } = kind
+  const flags = Object.fromEntries(CHANNELS.map((c) => [c, row ? row[c] === 1 : defaults[c]])) as Record<Channel, boolean>
+  return { ...shown, ...flags, digest_mode: digest && row ? (row.digest_mode as DigestMode) : 'instant' }
 }
 
 export class PreferenceRepository {
