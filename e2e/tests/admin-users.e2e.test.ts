@@ -1,25 +1,14 @@
 // Staff looking into the players: from a comment to its author's page, through a chat longer than
 // one page, and every players' and moderation page pictured on a laptop and a phone in both themes.
-import { mkdirSync } from 'node:fs'
 import path from 'node:path'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { animationsDone, axeViolations } from '../support/axe.js'
-import { closeBrowser, newPage } from '../support/browser.js'
+import { newPage } from '../support/browser.js'
+import { useBrowserService } from '../support/browserService.js'
 import { laptop, PHONE, SHOTS } from '../support/look.js'
-import { startService, type RunningService } from '../support/service.js'
 import { navigate, setNightmode, signIn, startSignedIn } from '../support/session.js'
 
-let service: RunningService
-
-beforeAll(async () => {
-  service = await startService()
-  mkdirSync(SHOTS, { recursive: true })
-})
-
-afterAll(async () => {
-  await closeBrowser()
-  await service?.stop()
-})
+const service = useBrowserService()
 
 describe('users and moderation', () => {
   it('opens a user from a comment’s author link, and pages a long chat', async () => {
