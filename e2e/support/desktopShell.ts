@@ -7,6 +7,7 @@ import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import path from 'node:path'
 import { repoRoot } from './service.js'
+import { until } from './until.js'
 
 // VANTOR_E2E_SHELL_PROGRAM runs the tests against another build of the test program.
 export const automationProgram =
@@ -73,21 +74,6 @@ function displayOf(home: string): { DISPLAY: string; XAUTHORITY?: string } {
   return { DISPLAY, XAUTHORITY }
 }
 
-async function until<T>(what: string, timeoutMs: number, attempt: () => Promise<T | undefined>): Promise<T> {
-  const end = Date.now() + timeoutMs
-  let last: unknown
-  while (Date.now() < end) {
-    try {
-      const value = await attempt()
-      if (value !== undefined) return value
-    } catch (error) {
-      last = error
-    }
-    await new Promise((r) => setTimeout(r, 200))
-  }
-  throw new Error(`timed out waiting for ${what}${last ? `: ${String(last)}` : ''}`)
-}
-
 export interface StartShellOptions {
   /** Extra environment for the driver and the program it starts. */
   env?: Record<string, string>
@@ -127,10 +113,10 @@ export async function startShell(options: StartShellOptions = {}): Promise<Shell
   }
 
   try {
-    await until('WebKitWebDriver to listen', 30_000, async () => {
+    await until('WebKitWebDriver to listen', async () => {
       const res = await fetch(`${base}/status`, { signal: AbortSignal.timeout(5_000) })
       return res.ok ? true : undefined
-    })
+    }, 30_000)
     const created = await fetch(`${base}/session`, {
       method: 'POST',
       signal: AbortSignal.timeout(60_000),
@@ -159,20 +145,26 @@ export async function startShell(options: StartShellOptions = {}): Promise<Shell
     const session: ShellSession = {
       command,
       url: () => command<string>('GET', '/url'),
-      find: (css, timeoutMs = 20_000) => until(`element ${css}`, timeoutMs, () => findOnce('css selector', css)),
+      find: (css, timeoutMs = 20_000) => until(`element ${css}`, () => findOnce('css selector', css), timeoutMs),
       findByText: (tag, text, timeoutMs = 20_000) =>
-        until(`${tag} "${text}"`, timeoutMs, () =>
-          findOnce('xpath', `//${tag}[contains(normalize-space(.), ${JSON.stringify(text)})]`),
+        until(
+          `${tag} "${text}"`,
+          () => findOnce('xpath', `//${tag}[contains(normalize-space(.), ${JSON.stringify(text)})]`),
+          timeoutMs,
         ),
       click: async (element) => {
         await command('POST', `/element/${element}/click`, {})
       },
       text: (element) => command<string>('GET', `/element/${element}/text`),
       waitForUrl: (predicate, timeoutMs = 20_000) =>
-        until('the address', timeoutMs, async () => {
-          const url = await command<string>('GET', '/url')
-          return predicate(url) ? url : undefined
-        }),
+        until(
+          'the address',
+          async () => {
+            const url = await command<string>('GET', '/url')
+            return predicate(url) ? url : undefined
+          },
+          timeoutMs,
+        ),
       output: () => output,
       screenshot: (file) => {
         execFileSync('/usr/bin/import', ['-window', 'root', file], {

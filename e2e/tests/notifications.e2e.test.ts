@@ -7,6 +7,7 @@ import { spawn, execFileSync, type ChildProcess } from 'node:child_process'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { closeBrowser, newPage } from '../support/browser.js'
 import { useDesktopPage } from '../support/desktopPage.js'
+import { until } from '../support/until.js'
 import { navigate, signIn } from '../support/session.js'
 
 const desk = useDesktopPage()
@@ -26,21 +27,6 @@ function shownByDunst(): Shown[] {
   dunstctl('close-all')
   const history = JSON.parse(dunstctl('history')) as { data: { summary: { data: string }; body: { data: string } }[][] }
   return history.data.flat().map((n) => ({ summary: n.summary.data, body: n.body.data }))
-}
-
-async function until<T>(what: string, attempt: () => Promise<T | undefined> | T | undefined, timeoutMs = 20_000): Promise<T> {
-  const end = Date.now() + timeoutMs
-  let last: unknown
-  while (Date.now() < end) {
-    try {
-      const value = await attempt()
-      if (value !== undefined) return value
-    } catch (error) {
-      last = error
-    }
-    await new Promise((r) => setTimeout(r, 250))
-  }
-  throw new Error(`timed out waiting for ${what}${last ? `: ${String(last)}` : ''}`)
 }
 
 const badge = () => desk.run<number>(`return Number(document.querySelector('[data-badge="notifications"]')?.textContent?.trim() || 0)`)
