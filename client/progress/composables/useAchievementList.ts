@@ -135,3 +135,5 @@ export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<st
     load, pickGroup, pickVariant, toggleFilter, preferredVariant,
   }
 }
+
+export type AchievementList = ReturnType<typeof useAchievementList>
