@@ -62,6 +62,19 @@ describe('the inbox', () => {
     expect(await accepted).toMatchObject({ type: 'notification', title: 'Заявка принята', type_code: 'friend_request_accepted' })
     wsAsker.close()
   })
+
+  it('leaves out the kinds a user switched off in the Hub, and only those', async () => {
+    const asker = await newcomer()
+    const friend = await newcomer()
+    expect((await api(friend.token, 'preferences/', 'PATCH', [{ code: 'friend_request_new', in_app: false }])).status).toBe(200)
+    const sent = await call(svc.base, '/api/chat/friends/send/', { token: asker.token, method: 'POST', body: { to_user_id: friend.id } })
+    expect(sent.status).toBe(201)
+    expect((await api(friend.token, 'inbox/?page_size=5')).body.count).toBe(0)
+
+    await call(svc.base, `/api/chat/friends/accept/${sent.body.id}/`, { token: friend.token, method: 'PATCH' })
+    const askerInbox = (await api(asker.token, 'inbox/?page_size=5')).body
+    expect(askerInbox.results.map((n: any) => n.type_code)).toEqual(['friend_request_accepted'])
+  })
 })
 
 describe('delivery settings', () => {

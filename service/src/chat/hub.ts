@@ -82,7 +82,7 @@ export class ChatHub {
       const mark = this.repo.readMarksOf(message.thread_id).get(member) ?? 0
       if (this.repo.unread(message.thread_id, mark, member) !== 1) continue
       const sender = person(message.sender_id).nickname || 'Игрок'
-      this.app.notifications.notify(member, {
+      this.app.notifications.notifyIfWanted(member, {
         type_code: 'chat_unread_reminder',
         title: 'Непрочитанные сообщения',
         body: `${sender} ждёт ответа в личных сообщениях`,

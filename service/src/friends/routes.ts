@@ -92,7 +92,7 @@ export const friendsRoutes: RoutePlugin = async (api, { app }) => {
 
       const created = friends.send(me.id, to, (request.body.message ?? '').trim(), now())
       const sender = person(me.id)
-      app.notifications.notify(to, {
+      app.notifications.notifyIfWanted(to, {
         type_code: 'friend_request_new',
         title: 'Новая заявка в друзья',
         body: `${sender.nickname} хочет добавить тебя в друзья`,
@@ -114,7 +114,7 @@ export const friendsRoutes: RoutePlugin = async (api, { app }) => {
     const r = incomingRequest(request.params.id, me)
     const friendshipId = friends.accept(r, now())
     const accepter = existing(me)
-    app.notifications.notify(r.from_user, {
+    app.notifications.notifyIfWanted(r.from_user, {
       type_code: 'friend_request_accepted',
       title: 'Заявка принята',
       body: `${accepter.nickname} теперь у тебя в друзьях`,

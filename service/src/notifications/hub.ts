@@ -3,6 +3,7 @@
 import type { Database } from 'better-sqlite3'
 import { iso } from '../db/time.js'
 import type { SocketRegistry } from '../sockets/registry.js'
+import { PreferenceRepository } from './preferences.js'
 import { notificationRecord } from './records.js'
 import { NotificationRepository } from './repository.js'
 
@@ -15,6 +16,7 @@ export interface NewNotification {
 
 export class NotificationHub {
   readonly inbox: NotificationRepository
+  readonly preferences: PreferenceRepository
 
   constructor(
     db: Database,
@@ -22,6 +24,7 @@ export class NotificationHub {
     private readonly now: () => number,
   ) {
     this.inbox = new NotificationRepository(db)
+    this.preferences = new PreferenceRepository(db)
   }
 
   /** Stores a notification in the user's inbox and pushes it to their open notification sockets. */
@@ -36,5 +39,15 @@ export class NotificationHub {
     const record = notificationRecord(row)
     const delivered = this.sockets.send(userId, { type: 'notification', ...record })
     return { record, delivered }
+  }
+
+  /**
+   * A notification of something that happened to the user (a friend request, an unread message):
+   * none at all when they switched its kind off in the Hub. Staff tests and the developer's command
+   * line call `notify` and reach the inbox whatever the choice.
+   */
+  notifyIfWanted(userId: number, n: NewNotification) {
+    if (!this.preferences.wantsInApp(userId, n.type_code ?? 'system')) return null
+    return this.notify(userId, n)
   }
 }

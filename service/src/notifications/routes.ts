@@ -5,7 +5,7 @@ import { HttpError, notFound } from '../http/errors.js'
 import { exact, flag, id, object, optionalText, positiveInt, text } from '../http/schemas.js'
 import { channelsOf, connectedChannels } from './channels.js'
 import { CHANNELS, DIGEST_MODES } from './kinds.js'
-import { PreferenceRepository, type PreferenceChange } from './preferences.js'
+import type { PreferenceChange } from './preferences.js'
 import { notificationRecord } from './records.js'
 
 type DeviceBody = { provider: string; token: string; platform?: string | null; device_label?: string | null }
@@ -29,7 +29,7 @@ const PREFERENCES_REFUSED = 'Не удалось обновить настрой
 
 export const notificationRoutes: RoutePlugin = async (api, { app }) => {
   const { inbox } = app.notifications
-  const preferences = new PreferenceRepository(app.db)
+  const { preferences } = app.notifications
 
   api.get<{ Querystring: { page?: number; page_size?: number; unread?: string } }>(
     '/api/notifications/inbox/',
