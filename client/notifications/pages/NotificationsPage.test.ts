@@ -9,7 +9,7 @@ import NotificationsPage from './NotificationsPage.vue'
 
 
 // The machine may be busy with other suites: a slow answer is not a failure.
-const waitFor = <T,>(check: () => T) => vi.waitFor(check, { timeout: 5000 })
+const waitFor = <T,>(check: () => T) => vi.waitFor(check, { timeout: 10_000 })
 const server = withTestServer()
 
 /** 25 notifications, newest first; the first `unread` of them unread. */

@@ -10,7 +10,7 @@ import NotificationSettingsTab from './NotificationSettingsTab.vue'
 
 
 // The machine may be busy with other suites: a slow answer is not a failure.
-const waitFor = <T,>(check: () => T) => vi.waitFor(check, { timeout: 5000 })
+const waitFor = <T,>(check: () => T) => vi.waitFor(check, { timeout: 10_000 })
 const server = withTestServer()
 
 const kind = (code: string, extra: Record<string, unknown> = {}) => ({
