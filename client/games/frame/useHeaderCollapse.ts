@@ -47,7 +47,9 @@ export function useHeaderCollapse(options: HeaderCollapseOptions = {}) {
     container = findContainer()
     container?.addEventListener('scroll', onScroll, { passive: true })
     win.addEventListener('scroll', onScroll, { passive: true })
-    check()
+    // Read on the next frame, not now: reading a scroll offset while the page is still being put
+    // together makes the browser lay it all out an extra time.
+    onScroll()
   })
 
   onBeforeUnmount(detach)
