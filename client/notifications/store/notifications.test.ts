@@ -52,6 +52,20 @@ describe('the notifications store', () => {
     expect([store.unreadCount, store.inbox[0].is_read]).toEqual([1, false])
   })
 
+  it('keeps a failed inbox load visible when a failed count answers after it', async () => {
+    useAuthStore().setToken('tok')
+    server.on('GET /api/notifications/inbox/', (r) =>
+      r.path.includes('page_size=1') ? { status: 500, body: {}, delayMs: 100 } : { status: 500, body: {} },
+    )
+    const store = useNotificationsStore()
+    await Promise.all([store.fetchInbox(), store.fetchUnreadCount()])
+    expect(store.error).toBe('Не удалось загрузить количество уведомлений')
+    expect(store.inboxError).toBe('Не удалось загрузить уведомления')
+    server.on('GET /api/notifications/inbox/', { status: 200, body: { results: [], count: 0 } })
+    await store.fetchInbox()
+    expect(store.inboxError).toBeNull()
+  })
+
   it('shows the newest filter\'s answer even when an older request answers last', async () => {
     useAuthStore().setToken('tok')
     server.on('GET /api/notifications/inbox/', (r) =>

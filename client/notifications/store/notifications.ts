@@ -22,7 +22,7 @@ export interface NotificationRecord {
 }
 
 /** The error text of a failed inbox load (the counter's failure has its own). */
-export const INBOX_FAILED = 'Не удалось загрузить уведомления'
+const INBOX_FAILED = 'Не удалось загрузить уведомления'
 
 export interface NotificationChannels {
   in_app: { connected: boolean }
@@ -72,6 +72,8 @@ export const useNotificationsStore = defineStore('notifications', () => {
   const loadingUnread = ref(false)
   const initialized = ref(false)
   const error = ref<string | null>(null)
+  /** The failure of the last inbox load alone: a failed count, answering later, must not hide it. */
+  const inboxError = ref<string | null>(null)
   const lastFetchedAt = ref<number | null>(null)
   const channels = ref<NotificationChannels>(initialChannels())
   const preferences = ref<Record<string, unknown>[]>([])
@@ -118,6 +120,7 @@ export const useNotificationsStore = defineStore('notifications', () => {
     const current = () => stillOurs() && ticket.isCurrent()
     loadingInbox.value = true
     error.value = null
+    inboxError.value = null
     try {
       const query: Record<string, number> = { page, page_size: pageSize }
       if (unreadOnly) query.unread = 1
@@ -136,6 +139,7 @@ export const useNotificationsStore = defineStore('notifications', () => {
       if (isAbortFailure(caught, ticket.signal) || !current()) return inbox.value
       console.error('Failed to fetch notifications inbox:', caught)
       error.value = INBOX_FAILED
+      inboxError.value = INBOX_FAILED
       return inbox.value
     } finally {
       if (current()) loadingInbox.value = false
@@ -272,6 +276,7 @@ export const useNotificationsStore = defineStore('notifications', () => {
     loadingUnread.value = false
     initialized.value = false
     error.value = null
+    inboxError.value = null
     lastFetchedAt.value = null
     channels.value = initialChannels()
     preferences.value = []
@@ -291,6 +296,7 @@ export const useNotificationsStore = defineStore('notifications', () => {
     loadingUnread,
     initialized,
     error,
+    inboxError,
     lastFetchedAt,
     channels,
     preferences,
