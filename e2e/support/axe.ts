@@ -3,6 +3,7 @@
 import { createRequire } from 'node:module'
 import { readFileSync } from 'node:fs'
 import type { Page } from 'playwright-core'
+import { expect } from 'vitest'
 
 const require = createRequire(import.meta.url)
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8')
@@ -49,4 +50,20 @@ export async function animationsDone(page: Page): Promise<void> {
       if (!running().length) return
     }
   })
+}
+
+/**
+ * Looks at one page as a person would once its content (`ready`) is there: the content is in sight
+ * on this screen, a picture of it is saved, and its serious accessibility faults come back as lines
+ * naming the page.
+ */
+export async function lookAtPage(page: Page, name: string, ready: string, picture: string, fullPage = false): Promise<string[]> {
+  const content = page.locator(ready).first()
+  await content.waitFor()
+  await page.waitForLoadState('networkidle')
+  await animationsDone(page)
+  const box = (await content.boundingBox())!
+  expect(box.x, name).toBeLessThan(page.viewportSize()!.width)
+  await page.screenshot({ path: picture, fullPage })
+  return (await axeViolations(page)).map((v) => `${name}: ${v.id} (${v.impact}) ${v.nodes.slice(0, 2).join(' | ')}`)
 }

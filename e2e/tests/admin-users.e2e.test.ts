@@ -2,7 +2,7 @@
 // one page, and every players' and moderation page pictured on a laptop and a phone in both themes.
 import path from 'node:path'
 import { describe, expect, it } from 'vitest'
-import { animationsDone, axeViolations } from '../support/axe.js'
+import { lookAtPage } from '../support/axe.js'
 import { newPage } from '../support/browser.js'
 import { useBrowserService } from '../support/browserService.js'
 import { laptop, PHONE, SHOTS } from '../support/look.js'
@@ -66,13 +66,7 @@ describe.each([
         await page.goto(`${service.webBase}/user/admin/chat`)
         await page.locator('a.thread', { hasText: 'Охотники за платиной' }).click()
       }
-      await page.locator(ready).first().waitFor()
-      await page.waitForLoadState('networkidle')
-      await animationsDone(page)
-      const box = (await page.locator(ready).first().boundingBox())!
-      expect(box.x).toBeLessThan(options.viewport!.width)
-      await page.screenshot({ path: path.join(SHOTS, `admin-${name}-${size}-${theme}.png`) })
-      for (const v of await axeViolations(page)) faults.push(`${name}: ${v.id} (${v.impact}) ${v.nodes.slice(0, 2).join(' | ')}`)
+      faults.push(...(await lookAtPage(page, name, ready, path.join(SHOTS, `admin-${name}-${size}-${theme}.png`))))
     }
     expect(faults).toEqual([])
     await page.context().close()
