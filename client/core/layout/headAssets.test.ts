@@ -31,6 +31,6 @@ describe('head assets', () => {
   it('adds the icon font once', () => {
     addIconFont()
     addIconFont()
-    expect(document.head.querySelectorAll('link[href="/fontawesome/css/all.min.css"]')).toHaveLength(1)
+    expect(document.head.querySelectorAll('link[href="/fontawesome/css/icons.css"]')).toHaveLength(1)
   })
 })

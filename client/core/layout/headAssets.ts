@@ -1,7 +1,7 @@
 // What the layout adds to the document head: the icon font and, when a counter number is set,
 // the web-analytics tag. Both are added once however often the layout mounts.
 
-export const ICON_FONT_HREF = '/fontawesome/css/all.min.css'
+export const ICON_FONT_HREF = '/fontawesome/css/icons.css'
 export const METRICA_TAG_SRC = 'https://mc.yandex.ru/metrika/tag.js'
 
 export function addIconFont(doc: Document = document): void {
