@@ -3,6 +3,7 @@ import { ACHIEVEMENT_FLAGS } from '../src/db/flags.js'
 import { LibraryCache, LibraryRepository } from '../src/game/library.js'
 import { coverSvg } from '../src/media/svg.js'
 import { call, signIn, startTestService, type TestService } from './support/service.js'
+import { inflateSync } from 'node:zlib'
 
 let svc: TestService
 let player: string
@@ -80,7 +81,7 @@ describe('global search', () => {
     for (const h of achievements) {
       expect(h.title.toLowerCase()).toContain('побед')
       expect(h.url).toMatch(new RegExp(`^/games/\\d+/achivements/view/${h.id}$`))
-      expect(h.image).toBe(`/media/achievements/${h.id}.svg`)
+      expect(h.image).toBe(`/media/achievements/${h.id}.png`)
     }
   })
 
@@ -267,11 +268,28 @@ describe('library cache', () => {
   })
 })
 
+/** The pixels of an unfiltered eight-bit RGBA PNG, as the service writes them. */
+function decodeRgba(png: Buffer): Uint8Array {
+  const data: Buffer[] = []
+  for (let at = 8; at < png.length; ) {
+    const length = png.readUInt32BE(at)
+    if (png.toString('latin1', at + 4, at + 8) === 'IDAT') data.push(png.subarray(at + 8, at + 8 + length))
+    at += length + 12
+  }
+  const rows = inflateSync(Buffer.concat(data))
+  const width = png.readUInt32BE(16)
+  const out = new Uint8Array(width * png.readUInt32BE(20) * 4)
+  for (let y = 0; y * (width * 4 + 1) < rows.length; y++) {
+    expect(rows[y * (width * 4 + 1)]).toBe(0)
+    out.set(rows.subarray(y * (width * 4 + 1) + 1, (y + 1) * (width * 4 + 1)), y * width * 4)
+  }
+  return out
+}
+
 describe('generated pictures', () => {
   it.each([
     ['/media/covers/42.svg'],
     ['/media/heroes/42.svg'],
-    ['/media/achievements/7.svg'],
     ['/media/avatars/1.svg'],
   ])('%s is an SVG', async (path) => {
     const res = await fetch(svc.base + path)
@@ -280,7 +298,21 @@ describe('generated pictures', () => {
     expect(await res.text()).toMatch(/^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/)
   })
 
-  it.each(['/media/covers/999999.svg', '/media/covers/42.png', '/media/covers/..svg'])('%s is not found', async (path) => {
+  it('/media/achievements/7.png is a 64-pixel PNG with see-through corners', async () => {
+    const res = await fetch(svc.base + '/media/achievements/7.png')
+    expect(res.status).toBe(200)
+    expect(res.headers.get('content-type')).toBe('image/png')
+    const png = Buffer.from(await res.arrayBuffer())
+    expect(png.subarray(0, 8)).toEqual(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]))
+    expect([png.readUInt32BE(16), png.readUInt32BE(20), png[24], png[25]]).toEqual([64, 64, 8, 6])
+    const pixels = decodeRgba(png)
+    const alpha = (x: number, y: number) => pixels[(y * 64 + x) * 4 + 3]
+    expect([alpha(0, 0), alpha(63, 63), alpha(32, 32)]).toEqual([0, 0, 255])
+    // Every PNG ends with the same empty chunk, its checksum included.
+    expect(png.subarray(-12)).toEqual(Buffer.from([0, 0, 0, 0, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82]))
+  })
+
+  it.each(['/media/covers/999999.svg', '/media/covers/42.png', '/media/covers/..svg', '/media/achievements/7.svg', '/media/achievements/999999999.png'])('%s is not found', async (path) => {
     expect((await fetch(svc.base + path)).status).toBe(404)
   })
 

@@ -2,20 +2,23 @@
 import type { FastifyReply } from 'fastify'
 import type { RoutePlugin } from '../app.js'
 import { notFound } from '../http/errors.js'
-import { achievementSvg, avatarSvg, coverSvg, heroSvg } from './svg.js'
+import { achievementPng } from './icon.js'
+import { avatarSvg, coverSvg, heroSvg } from './svg.js'
 
-const SVG_HEADERS = {
+const PICTURE_HEADERS = {
   'cache-control': 'public, max-age=86400',
   'x-content-type-options': 'nosniff',
   // Opened on its own, a picture may not run anything.
   'content-security-policy': "default-src 'none'; style-src 'unsafe-inline'",
 }
 
-/** "{id}.svg" and nothing else; other names are not pictures of this service. */
+/** "{id}.svg" (or ".png") and nothing else; other names are not pictures of this service. */
 const FILE = ':id(^\\d{1,15}$).svg'
+const PNG_FILE = ':id(^\\d{1,15}$).png'
 type ById = { Params: { id: string } }
 
-const svg = (reply: FastifyReply, text: string) => reply.headers(SVG_HEADERS).type('image/svg+xml; charset=utf-8').send(text)
+const svg = (reply: FastifyReply, text: string) => reply.headers(PICTURE_HEADERS).type('image/svg+xml; charset=utf-8').send(text)
+const png = (reply: FastifyReply, bytes: Buffer) => reply.headers(PICTURE_HEADERS).type('image/png').send(bytes)
 
 export const mediaRoutes: RoutePlugin = async (api, { app }) => {
   const gameById = app.db.prepare('SELECT id, title, cover_hue AS hue, release_year AS year FROM games WHERE id = ?')
@@ -31,8 +34,8 @@ export const mediaRoutes: RoutePlugin = async (api, { app }) => {
 
   api.get<ById>(`/media/covers/${FILE}`, async (request, reply) => svg(reply, coverSvg(row<Game>(gameById, request.params.id))))
   api.get<ById>(`/media/heroes/${FILE}`, async (request, reply) => svg(reply, heroSvg(row<Game>(gameById, request.params.id))))
-  api.get<ById>(`/media/achievements/${FILE}`, async (request, reply) =>
-    svg(reply, achievementSvg(row<{ id: number; grade: string | null }>(achievementById, request.params.id))),
+  api.get<ById>(`/media/achievements/${PNG_FILE}`, async (request, reply) =>
+    png(reply, achievementPng(row<{ id: number; grade: string | null }>(achievementById, request.params.id))),
   )
   // The social pages drop the leading "media/" of an avatar's path; both addresses answer.
   for (const prefix of ['/media/avatars/', '/avatars/']) {

@@ -1,5 +1,6 @@
-// Pictures drawn by code: covers, header backgrounds, achievement icons and avatars. Every shape
-// follows from the record's id, so a picture never changes between requests or machines.
+// Pictures drawn by code: covers, header backgrounds and avatars (achievement icons are drawn as
+// pixels, see icon.ts). Every shape follows from the record's id, so a picture never changes
+// between requests or machines.
 import { escapeHtml } from '../auth/signin-page.js'
 
 const FONT = 'Inter, DejaVu Sans, Arial, sans-serif'
@@ -82,27 +83,6 @@ export function heroSvg(game: { id: number; hue: number }): string {
 <circle cx="${Math.round(r[0] * 1920)}" cy="${Math.round(r[1] * 600)}" r="${200 + Math.round(r[2] * 260)}" fill="#fff" opacity="0.08"/>
 <circle cx="${Math.round(r[3] * 1920)}" cy="${Math.round(r[4] * 600)}" r="${120 + Math.round(r[5] * 200)}" fill="#000" opacity="0.2"/>
 <path d="M0 ${420 + Math.round(r[6] * 80)} Q960 ${300 + Math.round(r[7] * 200)} 1920 460 L1920 600 L0 600 Z" fill="#000" opacity="0.3"/>`,
-  )
-}
-
-const GRADE_COLOURS: Record<string, string> = {
-  bronze: '#c7834a',
-  silver: '#c9ced6',
-  gold: '#f2c94c',
-  platinum: '#9fd8ff',
-}
-
-export function achievementSvg(a: { id: number; grade: string | null }): string {
-  const hue = (a.id * 47) % 360
-  const ring = (a.grade && GRADE_COLOURS[a.grade]) || `hsl(${(hue + 180) % 360},70%,70%)`
-  return framed(
-    128,
-    128,
-    gradient('g', hue),
-    `<rect width="128" height="128" fill="url(#g)"/>
-<circle cx="64" cy="64" r="42" fill="none" stroke="${ring}" stroke-width="6"/>
-<path d="M64 34 L72 56 L95 56 L76 70 L83 93 L64 79 L45 93 L52 70 L33 56 L56 56 Z" fill="#fff" opacity="0.9"/>`,
-    24,
   )
 }
 
