@@ -39,7 +39,7 @@ async function open(browser, web, token, path, ready) {
   return { context, page, ms }
 }
 
-/** From the router's push inside the running client to the first frame that shows the list. */
+/** From the router's push inside the running client until the first frame that shows the list is drawn. */
 function navigateInApp(page, path) {
   return page.evaluate(async (to) => {
     const router = document.querySelector('#app').__vue_app__.config.globalProperties.$router
@@ -49,6 +49,8 @@ function navigateInApp(page, path) {
     const t0 = performance.now()
     void router.push(to)
     while (!shown()) await new Promise((r) => requestAnimationFrame(r))
+    // The frame whose callbacks first see the cards draws them; the timer runs once it is drawn.
+    await new Promise((r) => setTimeout(r, 0))
     return performance.now() - t0
   }, path)
 }
@@ -58,7 +60,10 @@ const listReady = () =>
   /^\d+\/1500$/.test(document.querySelector('[data-testid="shown-count"]')?.textContent ?? '')
 const notFoundReady = () => [...document.querySelectorAll('h1')].some((h) => h.textContent?.includes('404'))
 
-/** Time from an input to the frame that shows the new count. */
+/**
+ * Time from an input until the frame that shows the new count is drawn: the same measure as the
+ * library's filter changes (the frame's callbacks, then a timer that runs after its drawing).
+ */
 function timeChange(page, action) {
   return page.evaluate(async (what) => {
     const count = () => document.querySelector('[data-testid="shown-count"]')?.textContent
@@ -71,7 +76,7 @@ function timeChange(page, action) {
       input.dispatchEvent(new Event('input', { bubbles: true }))
     }
     while (count() === before) await new Promise((r) => requestAnimationFrame(r))
-    await new Promise((r) => requestAnimationFrame(r))
+    await new Promise((r) => setTimeout(r, 0))
     return performance.now() - t0
   }, action)
 }
@@ -114,6 +119,9 @@ try {
     // Lets the start's own late work (menus, counters, fonts) settle, as it would before a click.
     await page.waitForTimeout(1500)
     figures.first.push(await navigateInApp(page, path))
+    // A player looks at the list before choosing a filter: the page's own late work (pictures,
+    // the header's background) is done by then and is not the filter's.
+    await page.waitForTimeout(1000)
     figures.filter.push(await timeChange(page, { kind: 'click', selector: '[data-filter="dlc"]' }))
     await timeChange(page, { kind: 'click', selector: '[data-filter="dlc"]' })
     figures.search.push(await timeChange(page, { kind: 'search', text: 'маяк' }))
