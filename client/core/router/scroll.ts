@@ -16,9 +16,19 @@ function toHash(hash: string): false {
   return false
 }
 
+/*
+ * Whether the window is scrolled to the top, kept from its scroll events: asked while the next page
+ * is being drawn, the window itself would first lay that page out.
+ */
+let windowAtTop = true
+if (typeof window !== 'undefined') {
+  window.addEventListener('scroll', () => (windowAtTop = window.scrollY === 0), { passive: true })
+}
+
 /**
  * Back and forward restore where the reader was; a hash scrolls to its element; staying on the
- * same page keeps the position; any other page starts at the top.
+ * same page keeps the position; any other page starts at the top (where a window already at the
+ * top is left alone).
  */
 export const scrollBehavior: RouterScrollBehavior = (
   to: RouteLocationNormalized,
@@ -31,5 +41,5 @@ export const scrollBehavior: RouterScrollBehavior = (
     return false
   }
   if (to.hash && elementOf(to.hash)) return toHash(to.hash)
-  return { top: 0 }
+  return windowAtTop ? false : { top: 0 }
 }
