@@ -2,11 +2,13 @@
 // main menu on game pages, and the global search box at the top of the navigation bar.
 import { defineArea } from '@/core/areas/area'
 import { gameMenu, isGamePath } from './frame/gameMenu'
+import { gamePagePrefetch } from './frame/gamePrefetch'
 import { gamePages } from './routes'
 
 export default defineArea({
   name: 'games',
   pages: gamePages,
+  prefetch: gamePagePrefetch,
   slots: {
     headerSearch: () => import('./search/GlobalSearch.vue'),
   },

@@ -5,7 +5,7 @@ import { defineComponent } from 'vue'
 import { areas as clientAreas } from '@/areas'
 import { buildRoutes } from '../router/routes'
 import { defineArea, type Area } from './area'
-import { areaGuards, areaPages, areaStartups, badgeCounters, bottomBarActions, contextMenus, headerSearch, menuEntriesOf, signedInWork } from './registry'
+import { areaGuards, areaPages, areaPrefetch, areaStartups, badgeCounters, bottomBarActions, contextMenus, headerSearch, menuEntriesOf, signedInWork } from './registry'
 
 const QuestPage = defineComponent({ name: 'QuestPage', render: () => null })
 
@@ -64,5 +64,19 @@ describe('areas plug into the core', () => {
     expect(headerSearch(clientAreas)).toBeTypeOf('function')
     expect(bottomBarActions(clientAreas).map((a) => [a.id, a.shownOn('/user/library'), a.shownOn('/games')])).toEqual([['library-filters', true, false]])
     expect(contextMenus(clientAreas).map((m) => [m.matches('/games/5'), m.matches('/user/library')])).toEqual([[true, false]])
+  })
+})
+
+describe('early work of several areas for one route', () => {
+  it('runs each, even when one before it throws', () => {
+    const ran: string[] = []
+    const first = defineArea({ name: 'first', prefetch: { 'games-id': () => void ran.push('first') } })
+    const broken = defineArea({ name: 'broken', prefetch: { 'games-id': () => { ran.push('broken'); throw new Error('down') } } })
+    const last = defineArea({ name: 'last', prefetch: { 'games-id': () => void ran.push('last'), 'user-library': () => void ran.push('library') } })
+    const work = areaPrefetch([first, broken, last])
+    const to = {} as Parameters<typeof work[string]>[0]
+    expect(() => work['games-id'](to, to)).toThrow('down')
+    expect(ran).toEqual(['first', 'broken', 'last'])
+    expect(Object.keys(work).sort()).toEqual(['games-id', 'user-library'])
   })
 })

@@ -53,7 +53,28 @@ export function signedInWork(list: readonly Area[] = clientAreas): Array<SignedI
   return list.filter((a) => a.signedIn).map((a) => ({ area: a.name, ...a.signedIn! }))
 }
 
-/** The areas' early work per route name (an area's own routes only, so at most one per name). */
-export function areaPrefetch(list: readonly Area[] = clientAreas): Record<string, NonNullable<Area['prefetch']>[string]> {
-  return Object.assign({}, ...list.map((a) => a.prefetch ?? {}))
+type Prefetch = NonNullable<Area['prefetch']>[string]
+
+/**
+ * The areas' early work per route name. Several areas may start work for one route (a game's
+ * achievement list needs the games area's record and the progress area's list): each runs, even
+ * when one before it throws.
+ */
+export function areaPrefetch(list: readonly Area[] = clientAreas): Record<string, Prefetch> {
+  const out: Record<string, Prefetch> = {}
+  for (const area of list) {
+    for (const [name, work] of Object.entries(area.prefetch ?? {})) {
+      const before = out[name]
+      out[name] = before
+        ? (to, from) => {
+            try {
+              before(to, from)
+            } finally {
+              work(to, from)
+            }
+          }
+        : work
+    }
+  }
+  return out
 }

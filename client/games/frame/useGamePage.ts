@@ -5,6 +5,7 @@ import { showPageError } from '@/core/errors/pageError'
 import { currentToken } from '@/core/stores/auth'
 import { fetchAchievementStats, fetchGameUserData, fetchPublicGame } from '../api/gameApi'
 import { EMPTY_ACHIEVEMENT_STATS, type AchievementStats, type GameRecord, type GameUserData } from '../model/types'
+import { takePrefetchedGame } from './gamePrefetch'
 
 export const GAME_NOT_FOUND = 'Игра не найдена'
 
@@ -65,7 +66,9 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
   async function load(id: string, ticket: LatestTicket): Promise<void> {
 
     try {
-      const game = await calls.publicGame(id)
+      // The record asked for when the navigation started, if the page uses the usual call.
+      const early = calls.publicGame === defaultCalls.publicGame ? takePrefetchedGame(id) : null
+      const game = await (early ?? calls.publicGame(id))
       if (!ticket.isCurrent()) return
       gameData.value = game ?? {}
       loading.value = false

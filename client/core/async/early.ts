@@ -1,0 +1,28 @@
+// An answer asked for as soon as the navigation to its page starts, so that the call is on its way
+// while the page's code loads. The page takes it over once, while it is fresh and still belongs to
+// the session it was asked in; otherwise it asks again.
+import { sessionCheck } from '@/core/stores/auth'
+
+export interface EarlyAnswer<T> {
+  /** Asks now for `key`, replacing an earlier answer; a failure is the page's to show once taken. */
+  start(key: string, ask: () => Promise<T>, now?: number): void
+  /** The answer asked for early for `key`, once; null when there is none to use. */
+  take(key: string, now?: number): Promise<T> | null
+}
+
+export function earlyAnswer<T>(freshMs = 10_000): EarlyAnswer<T> {
+  let early: { key: string; at: number; sameSession: () => boolean; answer: Promise<T> } | null = null
+  return {
+    start(key, ask, now = Date.now()) {
+      const answer = ask()
+      answer.catch(() => undefined)
+      early = { key, at: now, sameSession: sessionCheck(), answer }
+    },
+    take(key, now = Date.now()) {
+      const taken = early
+      early = null
+      if (!taken || taken.key !== key || now - taken.at > freshMs || !taken.sameSession()) return null
+      return taken.answer
+    },
+  }
+}

@@ -1,0 +1,32 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+import type { RouteLocationNormalized } from 'vue-router'
+import { freshStoreLayer } from '../../tests/support/pinia'
+import { useAuthStore } from '@/core/stores/auth'
+import { gamePagePrefetch, prefetchGame, takePrefetchedGame } from './gamePrefetch'
+
+const route = (name: string, params: Record<string, string | string[]>) => ({ name, params }) as unknown as RouteLocationNormalized
+
+beforeEach(() => {
+  freshStoreLayer()
+  useAuthStore().setToken('tok-1')
+  takePrefetchedGame('')
+})
+
+describe("a game's record asked for early", () => {
+  it.each([
+    ['the library to a game', route('user-library', {}), route('games-id-my-progress', { id: '5' }), true],
+    ['one section of a game to another', route('games-id', { id: '5' }), route('games-id-achivements-slug', { id: '5', slug: ['steam'] }), true],
+    ['one game to another', route('games-id', { id: '4' }), route('games-id', { id: '5' }), true],
+    ['a platform to another on the same page', route('games-id-achivements-slug', { id: '5', slug: ['steam'] }), route('games-id-achivements-slug', { id: '5', slug: ['xbox'] }), false],
+  ])('from %s: asks %s', async (_name, from, to, asks) => {
+    const ask = vi.fn(async (id: string) => ({ id: Number(id), title: 'Игра' }))
+    prefetchGame(to, from, ask)
+    expect(ask).toHaveBeenCalledTimes(asks ? 1 : 0)
+    if (asks) expect(await takePrefetchedGame('5')).toEqual({ id: 5, title: 'Игра' })
+  })
+
+  it('starts for the pages of every area under a game, and for no other page', () => {
+    expect(Object.keys(gamePagePrefetch)).toEqual(expect.arrayContaining(['games-id', 'games-id-my-progress', 'games-id-achivements-slug', 'games-id-community-topics']))
+    expect(Object.keys(gamePagePrefetch).filter((name) => !name.startsWith('games-id'))).toEqual([])
+  })
+})
