@@ -49,12 +49,12 @@ export function siteConfig(settings: ClientSettings) {
   }
 }
 
-/** The client's own source texts, where the icon classes it uses are named. */
-function* sourceTexts(dir: string): Generator<string> {
+/** The client's own source texts, where the icon classes it uses are named (not the build's own code). */
+function* sourceTexts(dir: string, top = true): Generator<string> {
   for (const item of readdirSync(dir, { withFileTypes: true })) {
-    if (item.name === 'node_modules' || item.name.startsWith('.')) continue
+    if (item.name === 'node_modules' || item.name.startsWith('.') || (top && item.name === 'build')) continue
     const path = join(dir, item.name)
-    if (item.isDirectory()) yield* sourceTexts(path)
+    if (item.isDirectory()) yield* sourceTexts(path, false)
     else if (/\.(vue|ts)$/.test(item.name) && !item.name.endsWith('.test.ts')) yield readFileSync(path, 'utf8')
   }
 }

@@ -1,6 +1,7 @@
 // An answer asked for as soon as the navigation to its page starts, so that the call is on its way
 // while the page's code loads. The page takes it over once, while it is fresh and still belongs to
 // the session it was asked in; otherwise it asks again.
+import type { RouteLocationNormalized } from 'vue-router'
 import { sessionCheck } from '@/core/stores/auth'
 
 export interface EarlyAnswer<T> {
@@ -25,4 +26,13 @@ export function earlyAnswer<T>(freshMs = 10_000): EarlyAnswer<T> {
       return taken.answer
     },
   }
+}
+
+/**
+ * The `id` of the page a navigation arrives at, or null when there is none or the navigation only
+ * moves inside the same page (a new tab or platform), which keeps what it has.
+ */
+export function arrivingId(to: RouteLocationNormalized, from: RouteLocationNormalized): string | null {
+  const id = typeof to.params.id === 'string' ? to.params.id : null
+  return id && !(from.name === to.name && from.params.id === id) ? id : null
 }

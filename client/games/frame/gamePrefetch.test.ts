@@ -1,10 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import type { RouteLocationNormalized } from 'vue-router'
 import { freshStoreLayer } from '../../tests/support/pinia'
+import { routeAt } from '../../tests/support/route'
 import { useAuthStore } from '@/core/stores/auth'
 import { gamePagePrefetch, prefetchGame, takePrefetchedGame } from './gamePrefetch'
 
-const route = (name: string, params: Record<string, string | string[]>) => ({ name, params }) as unknown as RouteLocationNormalized
 
 beforeEach(() => {
   freshStoreLayer()
@@ -14,10 +13,10 @@ beforeEach(() => {
 
 describe("a game's record asked for early", () => {
   it.each([
-    ['the library to a game', route('user-library', {}), route('games-id-my-progress', { id: '5' }), true],
-    ['one section of a game to another', route('games-id', { id: '5' }), route('games-id-achivements-slug', { id: '5', slug: ['steam'] }), true],
-    ['one game to another', route('games-id', { id: '4' }), route('games-id', { id: '5' }), true],
-    ['a platform to another on the same page', route('games-id-achivements-slug', { id: '5', slug: ['steam'] }), route('games-id-achivements-slug', { id: '5', slug: ['xbox'] }), false],
+    ['the library to a game', routeAt('user-library', {}), routeAt('games-id-my-progress', { id: '5' }), true],
+    ['one section of a game to another', routeAt('games-id', { id: '5' }), routeAt('games-id-achivements-slug', { id: '5', slug: ['steam'] }), true],
+    ['one game to another', routeAt('games-id', { id: '4' }), routeAt('games-id', { id: '5' }), true],
+    ['a platform to another on the same page', routeAt('games-id-achivements-slug', { id: '5', slug: ['steam'] }), routeAt('games-id-achivements-slug', { id: '5', slug: ['xbox'] }), false],
   ])('from %s: asks %s', async (_name, from, to, asks) => {
     const ask = vi.fn(async (id: string) => ({ id: Number(id), title: 'Игра' }))
     prefetchGame(to, from, ask)

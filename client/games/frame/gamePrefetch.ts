@@ -2,7 +2,7 @@
 // section waits for it before it shows anything, and without this the call only left once the
 // section's code had loaded and mounted.
 import type { RouteLocationNormalized } from 'vue-router'
-import { earlyAnswer } from '@/core/async/early'
+import { arrivingId, earlyAnswer } from '@/core/async/early'
 import { routePaths } from '@/core/router/routePaths'
 import { fetchPublicGame } from '../api/gameApi'
 import type { GameRecord } from '../model/types'
@@ -10,10 +10,8 @@ import type { GameRecord } from '../model/types'
 const early = earlyAnswer<GameRecord>()
 
 export function prefetchGame(to: RouteLocationNormalized, from: RouteLocationNormalized, ask: (id: string) => Promise<GameRecord> = fetchPublicGame) {
-  const id = typeof to.params.id === 'string' ? to.params.id : null
-  // A new tab or platform inside the same page keeps the record it has.
-  if (!id || (from.name === to.name && from.params.id === id)) return
-  early.start(id, () => ask(id))
+  const id = arrivingId(to, from)
+  if (id) early.start(id, () => ask(id))
 }
 
 /** The record asked for early for this game, once; null when there is none to use. */

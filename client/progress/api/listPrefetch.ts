@@ -1,6 +1,6 @@
 // The achievement list asked for as soon as the navigation to it starts (see core/async/early).
 import type { RouteLocationNormalized } from 'vue-router'
-import { earlyAnswer } from '@/core/async/early'
+import { arrivingId, earlyAnswer } from '@/core/async/early'
 import type { PlatformGroup } from '../list/types'
 import { achievementApi } from './achievementApi'
 
@@ -17,8 +17,8 @@ export function takePrefetchedList(gameId: string, now = Date.now()): Promise<Pl
 
 /** For the router: a move between platforms of the same game's list needs no new list. */
 export function prefetchOnArrival(to: RouteLocationNormalized, from: RouteLocationNormalized) {
-  const id = typeof to.params.id === 'string' ? to.params.id : null
-  if (!id || (from.name === to.name && from.params.id === id)) return
+  const id = arrivingId(to, from)
+  if (!id) return
   // "view/{x}" is the page of one achievement, which the list page only forwards to.
   const slug = to.params.slug
   if ((Array.isArray(slug) ? slug[0] : slug) === 'view') return
