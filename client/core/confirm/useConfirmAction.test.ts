@@ -1,7 +1,7 @@
 import { flushPromises, mount } from '@vue/test-utils'
-import ConfirmDialog from 'primevue/confirmdialog'
 import { afterEach, describe, expect, it } from 'vitest'
 import { defineComponent, h } from 'vue'
+import ConfirmHost from '../ui/ConfirmHost.vue'
 import { installWidgets } from '../ui/widgets'
 import { useConfirmAction } from './useConfirmAction'
 
@@ -10,7 +10,7 @@ let confirmations: ReturnType<typeof useConfirmAction>
 const Host = defineComponent({
   setup() {
     confirmations = useConfirmAction()
-    return () => h(ConfirmDialog)
+    return () => h(ConfirmHost)
   },
 })
 

@@ -1,6 +1,7 @@
 // Every delete and every step that cannot be undone asks first, in the same words. The dialog
-// itself is the widget set's, mounted once by the layout.
+// itself is the widget set's, drawn by the layout from the first question on.
 import { useConfirm } from 'primevue/useconfirm'
+import { whenOverlayReady } from '../ui/overlays'
 
 export interface ConfirmOptions {
   message: string
@@ -36,7 +37,8 @@ export function useConfirmAction() {
         answered = true
         resolve(value)
       }
-      confirm.require({
+      void whenOverlayReady('confirm').then(() =>
+        confirm.require({
         message: options.message,
         header: options.header ?? CONFIRM_TEXTS.header,
         icon: options.danger ? 'fa-solid fa-triangle-exclamation' : 'fa-solid fa-circle-question',
@@ -45,7 +47,8 @@ export function useConfirmAction() {
         accept: () => answer(true),
         reject: () => answer(false),
         onHide: () => answer(false),
-      })
+      }),
+      )
     })
   }
 

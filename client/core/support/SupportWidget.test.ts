@@ -53,6 +53,8 @@ const texts = (selector: string) => [...document.body.querySelectorAll(selector)
 const sent = (method: string) => server.received.filter((r) => r.method === method)
 
 async function settle() {
+  // The dialog's code loads on its first opening.
+  await import('./SupportDialog.vue')
   await flushPromises()
   await new Promise((resolve) => setTimeout(resolve, 20))
   await flushPromises()

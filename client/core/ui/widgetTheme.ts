@@ -1,8 +1,8 @@
 // The widgets' theme: the Aura base (colours, shapes, spacing) with the tokens of only the widgets
-// the client shows. The whole Aura preset carries some ninety widgets' tokens, all of them built
-// into objects on the entry script's first run; in the desktop window that alone held about 7 MB.
-// A widget used without its tokens here is drawn unstyled: widgetTheme.test.ts finds every widget
-// the client imports (and the ones those import) and fails for any that is missing.
+// the client shows. The build turns it into the widgets' stylesheet (build/widgetStyles.ts); the
+// page itself never loads it. A widget used without its tokens here is drawn unstyled:
+// widgetTheme.test.ts finds every widget the client imports (and the ones those import) and fails
+// for any that is missing.
 import { definePreset } from '@primeuix/themes'
 import badge from '@primeuix/themes/aura/badge'
 import base from '@primeuix/themes/aura/base'

@@ -5,17 +5,14 @@ import ConfirmationService from 'primevue/confirmationservice'
 import DialogService from 'primevue/dialogservice'
 import ToastService from 'primevue/toastservice'
 import type { App } from 'vue'
-import { DARK_THEME_CLASS } from '../layout/theme'
+import 'virtual:widget-styles.css'
 import { widgetLocaleRu } from './locale'
-import { vantorPreset } from './widgetTheme'
 
 export function installWidgets(app: App): void {
   app.use(PrimeVue, {
-    theme: {
-      preset: vantorPreset,
-      // The widgets follow the client's own dark theme, not the system's.
-      options: { darkModeSelector: `.${DARK_THEME_CLASS}`, cssLayer: { name: 'primevue', order: 'primevue' } },
-    },
+    // The widgets' styles are written at build time (see build/widgetStyles.ts), so the widget
+    // set's own theme engine stays off.
+    theme: 'none',
     locale: widgetLocaleRu,
   })
   app.use(ToastService)

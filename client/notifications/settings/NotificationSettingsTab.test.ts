@@ -1,8 +1,8 @@
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
-import Toast from 'primevue/toast'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { useAuthStore } from '@/core/stores/auth'
+import ToastHost from '@/core/ui/ToastHost.vue'
 import { installWidgets } from '@/core/ui/widgets'
 import { freshStoreLayer } from '@/tests/support/pinia'
 import { withTestServer } from '@/tests/support/testServer'
@@ -38,7 +38,7 @@ async function flip(w: VueWrapper, code: string, key: string) {
 async function openTab(): Promise<VueWrapper> {
   const pinia = freshStoreLayer()
   useAuthStore().setToken('tok-1')
-  const Host = defineComponent({ render: () => [h(NotificationSettingsTab), h(Toast)] })
+  const Host = defineComponent({ render: () => [h(NotificationSettingsTab), h(ToastHost)] })
   const w = mount(Host, { global: { plugins: [pinia, { install: installWidgets }] }, attachTo: document.body })
   await waitFor(() => expect(w.find('[data-testid="kind-system"]').exists()).toBe(true))
   await flushPromises()

@@ -1,9 +1,9 @@
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
-import ConfirmDialog from 'primevue/confirmdialog'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import { useAuthStore } from '@/core/stores/auth'
+import ConfirmHost from '@/core/ui/ConfirmHost.vue'
 import { installWidgets } from '@/core/ui/widgets'
 import { freshStoreLayer } from '../../tests/support/pinia'
 import { withTestServer } from '../../tests/support/testServer'
@@ -38,7 +38,7 @@ async function openPage(path: string): Promise<VueWrapper> {
   useAuthStore().setToken('tok-1')
   router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: { render: () => null } }] })
   await router.push(path)
-  const Host = defineComponent({ render: () => [h(FriendsPage), h(ConfirmDialog)] })
+  const Host = defineComponent({ render: () => [h(FriendsPage), h(ConfirmHost)] })
   const wrapper = mount(Host, { global: { plugins: [pinia, router, { install: installWidgets }] }, attachTo: document.body })
   await vi.waitFor(() => expect(wrapper.find('[data-state="loading"]').exists()).toBe(false))
   await flushPromises()
