@@ -2,6 +2,7 @@
 // browser session), the one-at-a-time filter with its fallback to "all", and search.
 import { computed, markRaw, ref, shallowRef, watch, type Ref } from 'vue'
 import { useLatest } from '@/core/async/latest'
+import { whenIdle } from '@/core/cache/idle'
 import { achievementApi } from '../api/achievementApi'
 import { takePrefetchedList } from '../api/listPrefetch'
 import { filtered, groupedIndex, ordered, searchIndex, settledFilter, tally, type Filter } from '../list/filtering'
@@ -16,12 +17,16 @@ function readStored(gameId: string): string | null {
   }
 }
 
+// The browser's first touch of session storage in a page waits on the browser itself (about 15 ms
+// here), so the choice is written once the page is idle, not while its first screen is built.
 function writeStored(gameId: string, platformId: number) {
-  try {
-    sessionStorage.setItem(lastPlatformKey(gameId), String(platformId))
-  } catch {
-    // Storage may be unavailable (private windows); the choice then lasts for the page only.
-  }
+  void whenIdle().then(() => {
+    try {
+      sessionStorage.setItem(lastPlatformKey(gameId), String(platformId))
+    } catch {
+      // Storage may be unavailable (private windows); the choice then lasts for the page only.
+    }
+  })
 }
 
 export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<string | null>, onSlug: (slug: string) => void) {
@@ -53,7 +58,8 @@ export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<st
     const choice = choosePlatform({
       groups: groups.value,
       slug: slug.value,
-      stored: gameId.value ? readStored(gameId.value) : null,
+      // Read only when the address names no platform.
+      stored: () => (gameId.value ? readStored(gameId.value) : null),
       current: group.value?.platform_id ?? null,
     })
     if (!choice) {

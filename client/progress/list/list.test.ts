@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { applyFilter, availableFilters, completion, displayTitle, earnedPercent, grouped, ordered, searchIndex, settledFilter, tally } from './filtering'
 import { choosePlatform, platformSlug } from './platforms'
 import type { Achievement, PlatformGroup } from './types'
@@ -32,6 +32,14 @@ describe('platform choice', () => {
     const choice = choosePlatform({ groups, ...input })!
     expect(choice.group.platform_id).toBe(platform)
     expect(choice.variant?.platform_info_id).toBe(variant)
+  })
+
+  it('reads the kept platform only when the address names none', () => {
+    const kept = vi.fn(() => '1')
+    expect(choosePlatform({ groups, slug: 'xbox', stored: kept })!.group.platform_id).toBe(3)
+    expect(kept).not.toHaveBeenCalled()
+    expect(choosePlatform({ groups, slug: 'nintendo', stored: kept })!.group.platform_id).toBe(1)
+    expect(kept).toHaveBeenCalledTimes(1)
   })
 
   it('takes the first group and its owned entry when nothing was unlocked', () => {

@@ -25,8 +25,8 @@ export interface ChoiceInput {
   groups: readonly PlatformGroup[]
   /** The route's slug (its first segment), if any. */
   slug?: string | null
-  /** The platform id kept in session storage. */
-  stored?: string | number | null
+  /** The platform id kept in session storage, or its reader (called only when the slug decides nothing). */
+  stored?: string | number | null | (() => string | number | null)
   /** The platform shown before this choice. */
   current?: number | null
 }
@@ -55,8 +55,9 @@ export function choosePlatform({ groups, slug, stored, current }: ChoiceInput): 
     const bySlug = groups.find((g) => platformSlug(g.platform_title) === wanted)
     if (bySlug) return pick(bySlug)
   }
-  if (stored !== null && stored !== undefined && stored !== '') {
-    const byStored = groups.find((g) => String(g.platform_id) === String(stored))
+  const kept = typeof stored === 'function' ? stored() : stored
+  if (kept !== null && kept !== undefined && kept !== '') {
+    const byStored = groups.find((g) => String(g.platform_id) === String(kept))
     if (byStored) return pick(byStored)
   }
   if (current !== null && current !== undefined) {
