@@ -3,13 +3,14 @@
 // shells, the build manifest, and the icon font (its stylesheet cut down to the icons the client
 // names, see iconStyles.ts).
 import { randomUUID } from 'node:crypto'
-import { cpSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs'
+import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { createRequire } from 'node:module'
 import { dirname, join } from 'node:path'
 import type { Plugin, ResolvedConfig } from 'vite'
 import { ICON_FONT_HREF } from '../core/layout/headAssets'
 import { staticPagePaths } from '../core/router/routePaths'
 import { iconStylesheet, usedIconClasses } from './iconStyles'
+import { clientSourceFiles } from './sources'
 import type { ClientSettings } from './settings'
 
 /** Inline scripts are placed inside <script> tags: make sure no value can close the tag. */
@@ -46,16 +47,6 @@ export function siteConfig(settings: ClientSettings) {
     defaultLocale: 'ru',
     env: 'production',
     url: settings.siteUrl,
-  }
-}
-
-/** The client's own source texts, where the icon classes it uses are named (not the build's own code). */
-function* sourceTexts(dir: string, top = true): Generator<string> {
-  for (const item of readdirSync(dir, { withFileTypes: true })) {
-    if (item.name === 'node_modules' || item.name.startsWith('.') || (top && item.name === 'build')) continue
-    const path = join(dir, item.name)
-    if (item.isDirectory()) yield* sourceTexts(path, false)
-    else if (/\.(vue|ts)$/.test(item.name) && !item.name.endsWith('.test.ts')) yield readFileSync(path, 'utf8')
   }
 }
 
@@ -98,7 +89,7 @@ export function pageShells(settings: ClientSettings): Plugin {
 
       const require = createRequire(import.meta.url)
       const fontawesome = dirname(require.resolve('@fortawesome/fontawesome-free/package.json'))
-      const icons = iconStylesheet(readFileSync(join(fontawesome, 'css/all.min.css'), 'utf8'), usedIconClasses(sourceTexts(config.root)))
+      const icons = iconStylesheet(readFileSync(join(fontawesome, 'css/all.min.css'), 'utf8'), usedIconClasses(clientSourceFiles(config.root).map((file) => readFileSync(file, 'utf8'))))
       write(ICON_FONT_HREF, icons.css)
       for (const font of icons.fonts) cpSync(join(fontawesome, 'webfonts', font), join(out, 'fontawesome/webfonts', font))
       if (icons.unknown.length) config.logger.warn(`icon classes the icon font does not have: ${icons.unknown.join(', ')}`)

@@ -39,15 +39,15 @@ export function useConfirmAction() {
       }
       void whenOverlayReady('confirm').then(() =>
         confirm.require({
-        message: options.message,
-        header: options.header ?? CONFIRM_TEXTS.header,
-        icon: options.danger ? 'fa-solid fa-triangle-exclamation' : 'fa-solid fa-circle-question',
-        acceptProps: { label: options.acceptLabel ?? CONFIRM_TEXTS.accept, severity: options.danger ? 'danger' : undefined },
-        rejectProps: { label: options.rejectLabel ?? CONFIRM_TEXTS.reject, severity: 'secondary', outlined: true },
-        accept: () => answer(true),
-        reject: () => answer(false),
-        onHide: () => answer(false),
-      }),
+          message: options.message,
+          header: options.header ?? CONFIRM_TEXTS.header,
+          icon: options.danger ? 'fa-solid fa-triangle-exclamation' : 'fa-solid fa-circle-question',
+          acceptProps: { label: options.acceptLabel ?? CONFIRM_TEXTS.accept, severity: options.danger ? 'danger' : undefined },
+          rejectProps: { label: options.rejectLabel ?? CONFIRM_TEXTS.reject, severity: 'secondary', outlined: true },
+          accept: () => answer(true),
+          reject: () => answer(false),
+          onHide: () => answer(false),
+        }),
       )
     })
   }

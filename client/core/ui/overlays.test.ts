@@ -1,6 +1,9 @@
+import { readFileSync } from 'node:fs'
+import { relative, resolve } from 'node:path'
 import { flushPromises, mount } from '@vue/test-utils'
 import { describe, expect, it } from 'vitest'
 import { defineComponent, h, ref } from 'vue'
+import { clientSourceFiles } from '../../build/sources'
 import { isOverlayWanted, useOverlayHost, whenOverlayReady } from './overlays'
 
 // A host like the layout's: present while `shown` is true.
@@ -43,5 +46,19 @@ describe('overlay hosts', () => {
     await flushPromises()
     expect(delivered).toBe(3)
     wrapper.unmount()
+  })
+})
+
+describe('pages reach the pop-ups only through the wrappers that wait for a host', () => {
+  it("no source outside them calls the widget set's toast or confirmation service", () => {
+    const client = resolve(__dirname, '../..')
+    const wrappers = ['core/ui/useToasts.ts', 'core/confirm/useConfirmAction.ts']
+    const files = clientSourceFiles(client)
+    // The scan must see the wrappers themselves, or an empty list would pass.
+    expect(files.map((f) => relative(client, f))).toEqual(expect.arrayContaining(wrappers))
+    const direct = files
+      .filter((file) => /from\s*['"]primevue\/use(toast|confirm)['"]/.test(readFileSync(file, 'utf8')))
+      .map((file) => relative(client, file))
+    expect(direct.sort()).toEqual([...wrappers].sort())
   })
 })

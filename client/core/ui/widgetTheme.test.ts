@@ -1,6 +1,7 @@
-import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs'
+import { existsSync, readFileSync } from 'node:fs'
 import { join, resolve } from 'node:path'
 import { describe, expect, it } from 'vitest'
+import { clientSourceFiles } from '../../build/sources'
 import { vantorPreset, widgetTokens } from './widgetTheme'
 
 // Tests run from the client folder.
@@ -8,21 +9,12 @@ const client = resolve(__dirname, '../..')
 const modules = join(client, 'node_modules')
 const WIDGET_IMPORT = /from\s*['"]primevue\/([a-z]+)['"]/g
 
-function sourceFiles(dir: string): string[] {
-  return readdirSync(dir).flatMap((name) => {
-    if (name === 'node_modules' || name === 'build' || name.startsWith('.')) return []
-    const path = join(dir, name)
-    if (statSync(path).isDirectory()) return sourceFiles(path)
-    return /\.(vue|ts)$/.test(name) && !name.endsWith('.test.ts') ? [path] : []
-  })
-}
-
 const importedBy = (text: string) => [...text.matchAll(WIDGET_IMPORT)].map((m) => m[1])
 
 /** Every widget the client's code imports, with the widgets those widgets import in turn. */
 function widgetsInUse(): Set<string> {
   const seen = new Set<string>()
-  const queue = sourceFiles(client).flatMap((file) => importedBy(readFileSync(file, 'utf8')))
+  const queue = clientSourceFiles(client).flatMap((file) => importedBy(readFileSync(file, 'utf8')))
   while (queue.length > 0) {
     const name = queue.pop()!
     if (seen.has(name)) continue

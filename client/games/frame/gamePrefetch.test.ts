@@ -4,7 +4,6 @@ import { routeAt } from '../../tests/support/route'
 import { useAuthStore } from '@/core/stores/auth'
 import { gamePagePrefetch, prefetchGame, takePrefetchedGame } from './gamePrefetch'
 
-
 beforeEach(() => {
   freshStoreLayer()
   useAuthStore().setToken('tok-1')
