@@ -1,4 +1,7 @@
-import { describe, expect, it } from 'vitest'
+import { readFileSync } from 'node:fs'
+import { relative, resolve } from 'node:path'
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { clientSourceFiles } from '../../build/sources'
 import {
   countBadge,
   countOf,
@@ -152,5 +155,39 @@ describe('sizes', () => {
     [5 * 1024 * 1024 + 300 * 1024, '5.3 MB'],
   ])('%s bytes read "%s"', (bytes, text) => {
     expect(sizeText(bytes)).toBe(text)
+  })
+})
+
+describe('locale data', () => {
+  const kinds = ['NumberFormat', 'PluralRules', 'DateTimeFormat'] as const
+  const originals = Object.fromEntries(kinds.map((kind) => [kind, Intl[kind]]))
+  afterEach(() => Object.assign(Intl, originals))
+
+  it('is loaded by the first formatted value, not by importing the formatters', async () => {
+    const built: string[] = []
+    for (const kind of kinds) {
+      const Original = originals[kind] as unknown as new (...args: unknown[]) => object
+      Object.assign(Intl, { [kind]: function (...args: unknown[]) { built.push(kind); return new Original(...args) } })
+    }
+    vi.resetModules()
+    const format = await import('.')
+    await import('@/social/friends/records')
+    expect(built).toEqual([])
+
+    expect(format.countText(3, format.HOURS)).toBe('3 часа')
+    expect(format.roubles(5)).toBe('5 ₽')
+    expect(format.formatNumber(1234)).toBe(nb('1 234'))
+    expect([...new Set(built)].sort()).toEqual(['NumberFormat', 'PluralRules'])
+    const once = built.length
+    format.countText(7, format.HOURS)
+    expect(built).toHaveLength(once)
+  })
+
+  it('is built at no module\'s top level anywhere in the client', () => {
+    const client = resolve(__dirname, '../..')
+    const files = clientSourceFiles(client)
+    expect(files.map((f) => relative(client, f))).toContain('core/format/numbers.ts')
+    const eager = files.filter((file) => /^(export )?(const|let) \w+ = new Intl\./m.test(readFileSync(file, 'utf8')))
+    expect(eager.map((f) => relative(client, f))).toEqual([])
   })
 })

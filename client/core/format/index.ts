@@ -3,3 +3,4 @@ export { countText, pluralForm, HOURS, OF_PLAYERS, PLAYERS, RATINGS, type Plural
 export { dayMonth, dayMonthThisYear, fullDate, fullDateTime, fullDateTimeSeconds, hoursSince, relativeAge, shortDate, shortDateTime, shortDateTimeSeconds, timeOfDay, toDate } from './dates'
 export { roubles, roublesFromKopecks } from './money'
 export { sizeText } from './sizes'
+export { onFirstUse } from './onFirstUse'

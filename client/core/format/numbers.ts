@@ -1,7 +1,8 @@
 // Numbers as people read them: Russian digit grouping ("28 311 597"), and one reading of the
 // loosely typed counts the service sends (a missing or unreadable count is 0).
+import { onFirstUse } from './onFirstUse'
 
-const grouped = new Intl.NumberFormat('ru-RU', { maximumFractionDigits: 1 })
+const grouped = onFirstUse(() => new Intl.NumberFormat('ru-RU', { maximumFractionDigits: 1 }))
 
 /** A count from a service field: numbers and numeric strings as they are, anything else 0. */
 export function countOf(value: unknown): number {
@@ -11,7 +12,7 @@ export function countOf(value: unknown): number {
 
 /** Russian digit grouping with a no-break space; at most one decimal, written with a comma. */
 export function formatNumber(value: unknown): string {
-  return grouped.format(countOf(value))
+  return grouped().format(countOf(value))
 }
 
 /** A count on a badge: nothing for zero or less, "99+" for anything above 99. */

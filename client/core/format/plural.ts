@@ -1,5 +1,6 @@
 // Russian plural forms, chosen by the language's own rules rather than by hand-written endings.
 import { formatNumber } from './numbers'
+import { onFirstUse } from './onFirstUse'
 
 /** The three forms of a noun: 1 час, 2 часа, 5 часов. */
 export interface PluralForms {
@@ -8,11 +9,11 @@ export interface PluralForms {
   many: string
 }
 
-const rules = new Intl.PluralRules('ru')
+const rules = onFirstUse(() => new Intl.PluralRules('ru'))
 
 /** The form of the noun that goes with n. Fractions take the "few" form (1,5 часа). */
 export function pluralForm(n: number, forms: PluralForms): string {
-  switch (rules.select(n)) {
+  switch (rules().select(n)) {
     case 'one':
       return forms.one
     case 'few':

@@ -1,6 +1,6 @@
 // The friends records as the lists and cards read them. The service spells ids, levels and
 // avatars in several ways; these functions pick one reading of each, in a fixed order.
-import { fullDate, toDate } from '@/core/format'
+import { fullDate, onFirstUse, toDate } from '@/core/format'
 
 export type SocialId = string | number
 export type Fields = Record<string, unknown>
@@ -202,7 +202,7 @@ export function requestRows(incoming: readonly Fields[], outgoing: readonly Fiel
 }
 
 const DAY_MS = 86_400_000
-const dayAndMonth = new Intl.DateTimeFormat('ru-RU', { day: 'numeric', month: 'short' })
+const dayAndMonth = onFirstUse(() => new Intl.DateTimeFormat('ru-RU', { day: 'numeric', month: 'short' }))
 
 /** "Сегодня", "Вчера", "{N} дн. назад" within a week, then the day and short month. */
 export function requestAge(time: number, now: number = Date.now()): string {
@@ -211,7 +211,7 @@ export function requestAge(time: number, now: number = Date.now()): string {
   if (days <= 0) return 'Сегодня'
   if (days === 1) return 'Вчера'
   if (days < 7) return `${days} дн. назад`
-  return dayAndMonth.format(new Date(time))
+  return dayAndMonth().format(new Date(time))
 }
 
 export type FriendsTab = 0 | 1 | 2
