@@ -6,6 +6,7 @@
 #include <array>
 
 #include "content_type.h"
+#include "file_pages.h"
 #include "log.h"
 
 namespace vantor {
@@ -23,7 +24,13 @@ bool inBlob(const AssetTable& table, const AssetEntry& e) {
 
 std::optional<std::vector<unsigned char>> decodeEntry(const AssetTable& table, const AssetEntry* e) {
   if (e == nullptr || !inBlob(table, *e)) return std::nullopt;
-  return decode({table.blob + e->offset, static_cast<std::size_t>(e->size)}, e->decodedSize);
+  const std::span<const unsigned char> compressed(table.blob + e->offset, static_cast<std::size_t>(e->size));
+  auto decoded = decode(compressed, e->decodedSize);
+  // Each script, sheet and font is fetched once per load: keeping the compressed pages it came
+  // from would hold the client in memory next to its decoded copy in the web process. The kernel
+  // maps a faulting page's neighbours too, so the whole blob goes, not only this file's pages.
+  if (table.pagesReadableAgain) releaseFileData({table.blob, static_cast<std::size_t>(table.blobSize)});
+  return decoded;
 }
 
 // Request paths come from pages; a decoded "%0A" must not start a forged record in the log.
