@@ -3,6 +3,7 @@ import { fileURLToPath } from 'node:url'
 import { defineConfig } from 'vitest/config'
 import { pageShells } from './build/pageShells'
 import { readSettings } from './build/settings'
+import { textFontSubset } from './build/fontSubset'
 import { widgetStyles } from './build/widgetStyles'
 
 const root = fileURLToPath(new URL('.', import.meta.url))
@@ -11,7 +12,7 @@ export default defineConfig({
   root,
   base: '/',
   publicDir: fileURLToPath(new URL('../assets', import.meta.url)),
-  plugins: [vue(), pageShells(readSettings()), widgetStyles()],
+  plugins: [vue(), pageShells(readSettings()), widgetStyles(), textFontSubset()],
   resolve: {
     alias: { '@': root },
   },

@@ -115,6 +115,8 @@ export interface IconStylesheet {
   css: string
   /** Web font files the sheet refers to, relative to its folder. */
   fonts: string[]
+  /** The characters the kept icons are drawn with: all the fonts need to hold. */
+  characters: string
   /** Names used in the sources that the package has no icon or rule for. */
   unknown: string[]
 }
@@ -160,5 +162,6 @@ export function iconStylesheet(fullCss: string, used: Set<string>): IconStyleshe
   for (const [glyph, names] of byGlyph) css.push(`${names.map((n) => `.${n}::before`).join(',')}{content:${glyph}}`)
 
   const fonts = [...new Set([...css.join('').matchAll(/url\(\.\.\/webfonts\/([^)]+)\)/g)].map((m) => m[1]))]
-  return { css: css.join('\n') + '\n', fonts, unknown }
+  const characters = [...byGlyph.keys()].map((glyph) => String.fromCodePoint(parseInt(/\\([0-9a-f]+)/i.exec(glyph)?.[1] ?? '0', 16))).join('')
+  return { css: css.join('\n') + '\n', fonts, characters, unknown }
 }

@@ -3,12 +3,13 @@
 // shells, the build manifest, and the icon font (its stylesheet cut down to the icons the client
 // names, see iconStyles.ts).
 import { randomUUID } from 'node:crypto'
-import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs'
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { createRequire } from 'node:module'
 import { dirname, join } from 'node:path'
 import type { Plugin, ResolvedConfig } from 'vite'
 import { ICON_FONT_HREF } from '../core/layout/headAssets'
 import { staticPagePaths } from '../core/router/routePaths'
+import { subsetWoff2 } from './fontSubset'
 import { iconStylesheet, usedIconClasses } from './iconStyles'
 import { clientSourceFiles } from './sources'
 import type { ClientSettings } from './settings'
@@ -73,7 +74,7 @@ export function pageShells(settings: ClientSettings): Plugin {
         return html.replace('<!--vantor-config-->', inline)
       },
     },
-    closeBundle() {
+    async closeBundle() {
       if (config.command !== 'build') return
       const out = config.build.outDir
       const shell = readFileSync(join(out, 'index.html'), 'utf8')
@@ -91,7 +92,12 @@ export function pageShells(settings: ClientSettings): Plugin {
       const fontawesome = dirname(require.resolve('@fortawesome/fontawesome-free/package.json'))
       const icons = iconStylesheet(readFileSync(join(fontawesome, 'css/all.min.css'), 'utf8'), usedIconClasses(clientSourceFiles(config.root).map((file) => readFileSync(file, 'utf8'))))
       write(ICON_FONT_HREF, icons.css)
-      for (const font of icons.fonts) cpSync(join(fontawesome, 'webfonts', font), join(out, 'fontawesome/webfonts', font))
+      mkdirSync(join(out, 'fontawesome/webfonts'), { recursive: true })
+      await Promise.all(
+        icons.fonts.map(async (font) =>
+          writeFileSync(join(out, 'fontawesome/webfonts', font), await subsetWoff2(readFileSync(join(fontawesome, 'webfonts', font)), icons.characters)),
+        ),
+      )
       if (icons.unknown.length) config.logger.warn(`icon classes the icon font does not have: ${icons.unknown.join(', ')}`)
     },
   }
