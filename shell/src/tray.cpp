@@ -7,6 +7,7 @@
 #include "icon_file.h"
 #include "log.h"
 #include "tray_rules.h"
+#include "xembed_tray.h"
 
 namespace vantor {
 
@@ -29,6 +30,7 @@ namespace {
 
 constexpr std::string_view kTarget = "vantor::tray";
 constexpr const char* kIconName = "vantor-hub-tray";
+constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 
 Result<AppIndicatorApi> openLibrary() {
   std::string reasons;
@@ -64,6 +66,7 @@ Tray::Tray(Passkey, const AppIndicatorApi& api, MenuHandler onMenu) : api_(api),
 Result<std::unique_ptr<Tray>> Tray::create(const AppIndicatorApi& api, const IconPixels& icon,
                                            const std::string& iconDirectory, MenuHandler onMenu) {
   auto tray = std::make_unique<Tray>(Passkey{}, api, std::move(onMenu));
+  tray->iconDirectory_ = iconDirectory;
 
   GtkWidget* menu = gtk_menu_new();
   if (!menu) return fail("cannot create the tray menu");
@@ -86,20 +89,61 @@ Result<std::unique_ptr<Tray>> Tray::create(const AppIndicatorApi& api, const Ico
   // registers. With the shared connection already open, the connection always wins.
   tray->bus_ = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
 
-  const std::string id(tray::kTrayId);
-  GObject* indicator = api.newWithPath(id.c_str(), kIconName, AppIndicatorApi::kCategoryApplicationStatus,
-                                       iconDirectory.c_str());
-  if (!indicator) return fail("cannot create the tray icon");
-  tray->indicator_ = GObjectPtr<GObject>::adopt(indicator);
-  // The item's title is what status-notifier hosts show on hover; the protocol has no other tooltip.
-  api.setTitle(indicator, std::string(tray::kTooltip).c_str());
-  api.setMenu(indicator, GTK_MENU(menu));
-  api.setStatus(indicator, AppIndicatorApi::kStatusActive);
-  log::info(kTarget, "Tray icon \"" + id + "\" created");
+  if (trayHostPresent(tray->bus_.get())) {
+    tray->showItem();
+  } else {
+    log::info(kTarget, "No tray host yet; the tray icon appears when one starts");
+    tray->hostWatch_ = g_bus_watch_name_on_connection(tray->bus_.get(), kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                                      onHostAppeared, nullptr, tray.get(), nullptr);
+  }
   return tray;
 }
 
+void Tray::showItem() {
+  const std::string id(tray::kTrayId);
+  GObject* indicator = api_.newWithPath(id.c_str(), kIconName, AppIndicatorApi::kCategoryApplicationStatus,
+                                        iconDirectory_.c_str());
+  if (!indicator) {
+    log::error(kTarget, "Cannot create the tray icon");
+    return;
+  }
+  indicator_ = GObjectPtr<GObject>::adopt(indicator);
+  // The item's title is what status-notifier hosts show on hover; the protocol has no other tooltip.
+  api_.setTitle(indicator, std::string(tray::kTooltip).c_str());
+  api_.setMenu(indicator, GTK_MENU(menu_.get()));
+  api_.setStatus(indicator, AppIndicatorApi::kStatusActive);
+  log::info(kTarget, "Tray icon \"" + id + "\" created");
+}
+
+void Tray::onHostAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer self) {
+  auto* tray = static_cast<Tray*>(self);
+  try {
+    g_bus_unwatch_name(std::exchange(tray->hostWatch_, 0));
+    if (!tray->indicator_) tray->showItem();
+  } catch (...) {
+    log::error(kTarget, "Showing the tray icon failed");
+  }
+}
+
+bool trayHostPresent(GDBusConnection* bus) {
+  if (bus) {
+    GErrorPtr error;
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "NameHasOwner",
+                                                  g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, error.out());
+    if (reply) {
+      gboolean owned = FALSE;
+      g_variant_get(reply, "(b)", &owned);
+      g_variant_unref(reply);
+      if (owned) return true;
+    }
+  }
+  return xembedTrayPresent();
+}
+
 Tray::~Tray() {
+  if (hostWatch_) g_bus_unwatch_name(hostWatch_);
   connections_.clear();
   indicator_.reset();
   if (menu_) gtk_widget_destroy(menu_.get());

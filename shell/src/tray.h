@@ -27,7 +27,9 @@ class Tray {
   using MenuHandler = std::function<void(std::string_view itemId)>;
 
   // Builds the menu items, the menu and the icon (id "main-tray", tooltip shown as the item's
-  // title). The icon is written as a PNG under `iconDirectory` for the tray host to read.
+  // title). The icon is written as a PNG under `iconDirectory` for the tray host to read. The
+  // item itself is made once a tray host can show it (now, or when a status-notifier host starts):
+  // with none, the indicator library draws an icon of its own that no one can see.
   static Result<std::unique_ptr<Tray>> create(const AppIndicatorApi& api, const IconPixels& icon,
                                               const std::string& iconDirectory, MenuHandler onMenu);
   struct Passkey {};
@@ -42,14 +44,22 @@ class Tray {
     std::string_view id;
   };
   static void onItemActivated(GtkMenuItem*, gpointer binding);
+  static void onHostAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer self);
+  void showItem();
 
   const AppIndicatorApi& api_;
   MenuHandler onMenu_;
+  std::string iconDirectory_;
   std::vector<std::unique_ptr<ItemBinding>> bindings_;
   std::vector<SignalConnection> connections_;
   GObjectPtr<GDBusConnection> bus_;
   GObjectPtr<GtkWidget> menu_;
   GObjectPtr<GObject> indicator_;
+  guint hostWatch_ = 0;
 };
+
+// Whether some tray host would show an item now: a status-notifier host on the session bus, or an
+// XEmbed tray on the X display.
+bool trayHostPresent(GDBusConnection* bus);
 
 }  // namespace vantor

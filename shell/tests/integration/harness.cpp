@@ -186,6 +186,14 @@ XDisplay::XDisplay() {
   display_ = XOpenDisplay(nullptr);
 }
 
+void XDisplay::actAsXEmbedTray() {
+  if (!display_) return;
+  const ::Window owner = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display_));
+  XSetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False), owner, CurrentTime);
+  XSync(display_, False);
+}
+
 XDisplay::~XDisplay() {
   if (display_) XCloseDisplay(display_);
 }

@@ -94,6 +94,8 @@ class XDisplay {
   std::optional<std::pair<int, int>> minimumSizeHint(::Window window);
   void requestClose(::Window window);
   void resize(::Window window, int width, int height);
+  // Plays an XEmbed system tray: a window of ours owns the screen's tray selection.
+  void actAsXEmbedTray();
 
  private:
   Display* display_ = nullptr;

@@ -25,6 +25,34 @@ TEST(Tray, RegistersItsItemWithTheTwoEntriesInOrder) {
   EXPECT_EQ(got, (std::vector<std::string>{"Открыть Вантор", "Выйти"}));
 }
 
+// Without a tray host the indicator library would draw an icon of its own that no one sees, at a
+// cost of megabytes; the item waits for a host and registers once one starts.
+TEST(Tray, AppearsWhenATrayHostStartsAfterTheProgram) {
+  TempHome home;
+  Process app(home, {});
+  XDisplay x;
+  ASSERT_TRUE(x.waitForWindow(kTitle)) << app.errors();
+  ASSERT_TRUE(waitUntil([&] { return app.output().find("No tray host yet") != std::string::npos; }, 10s))
+      << app.output();
+
+  FakeTrayHost host;
+  ASSERT_TRUE(host.waitForItem()) << "the tray item never registered\n" << app.errors();
+  EXPECT_EQ(host.itemStringProperty("Id"), "main-tray");
+  std::vector<std::string> got;
+  waitUntil([&] { return (got = labels(host.menu())).size() == 2; }, 10s);
+  EXPECT_EQ(got, (std::vector<std::string>{"Открыть Вантор", "Выйти"}));
+}
+
+TEST(Tray, AnXEmbedTrayGetsTheIconAtOnce) {
+  XDisplay tray;
+  tray.actAsXEmbedTray();
+  TempHome home;
+  Process app(home, {});
+  ASSERT_TRUE(waitUntil([&] { return app.output().find("Tray icon \"main-tray\" created") != std::string::npos; }, 20s))
+      << app.output() << app.errors();
+  EXPECT_EQ(app.output().find("No tray host yet"), std::string::npos);
+}
+
 TEST(Tray, ShowRevealsTheHiddenWindowAndQuitEndsWithZeroAndFreesTheName) {
   FakeTrayHost host;
   TempHome home;
