@@ -12,10 +12,8 @@ std::vector<std::string> labels(const std::vector<FakeTrayHost::MenuEntry>& menu
   return result;
 }
 
-TEST(Tray, RegistersItsItemWithTheTwoEntriesInOrder) {
-  FakeTrayHost host;
-  TempHome home;
-  Process app(home, {});
+// The item as the host sees it once registered: its id, title, status and two-entry menu.
+void expectTheItem(FakeTrayHost& host, const Process& app) {
   ASSERT_TRUE(host.waitForItem()) << "the tray item never registered\n" << app.errors();
   EXPECT_EQ(host.itemStringProperty("Id"), "main-tray");
   EXPECT_EQ(host.itemStringProperty("Title"), "Вантор");
@@ -23,6 +21,13 @@ TEST(Tray, RegistersItsItemWithTheTwoEntriesInOrder) {
   std::vector<std::string> got;
   waitUntil([&] { return (got = labels(host.menu())).size() == 2; }, 10s);
   EXPECT_EQ(got, (std::vector<std::string>{"Открыть Вантор", "Выйти"}));
+}
+
+TEST(Tray, RegistersItsItemWithTheTwoEntriesInOrder) {
+  FakeTrayHost host;
+  TempHome home;
+  Process app(home, {});
+  expectTheItem(host, app);
 }
 
 // Without a tray host the indicator library would draw an icon of its own that no one sees, at a
@@ -36,11 +41,7 @@ TEST(Tray, AppearsWhenATrayHostStartsAfterTheProgram) {
       << app.output();
 
   FakeTrayHost host;
-  ASSERT_TRUE(host.waitForItem()) << "the tray item never registered\n" << app.errors();
-  EXPECT_EQ(host.itemStringProperty("Id"), "main-tray");
-  std::vector<std::string> got;
-  waitUntil([&] { return (got = labels(host.menu())).size() == 2; }, 10s);
-  EXPECT_EQ(got, (std::vector<std::string>{"Открыть Вантор", "Выйти"}));
+  expectTheItem(host, app);
 }
 
 TEST(Tray, AnXEmbedTrayGetsTheIconAtOnce) {
