@@ -1,12 +1,12 @@
 // Web fonts cut down to the characters the client draws with them.
 //
 // The page's process keeps every web font it uses decompressed, with the shaping tables of all
-// its glyphs: the interface font carries Greek, Vietnamese and hundreds of symbols besides Latin and Cyrillic, and the icon
-// fonts about two thousand icons, of which the client names some hundred and fifty. Both weighed
-// about 2 MB in the desktop window showing the sign-in page. A character a kept font lacks (a
+// its glyphs: besides Latin and Cyrillic the interface font carries Greek, Vietnamese and hundreds
+// of symbols, and the icon fonts about two thousand icons, of which the client names some hundred
+// and fifty. Both weighed about 2 MB in the desktop window showing the sign-in page. A character a kept font lacks (a
 // nickname in another script) is drawn from the next font of the stack, as for any missing glyph.
 import subsetFont from 'subset-font'
-import type { Plugin } from 'vite'
+import type { Plugin, Rollup } from 'vite'
 
 /** What the interface font keeps, as inclusive code point ranges. */
 export const TEXT_FONT_RANGES: ReadonlyArray<readonly [number, number]> = [
@@ -47,12 +47,10 @@ export function textFontSubset(): Plugin {
     name: 'vantor-text-font-subset',
     apply: 'build',
     async generateBundle(_options, bundle) {
-      const fonts = Object.values(bundle).filter((file) => file.type === 'asset' && TEXT_FONT_FILE.test(file.fileName))
-      await Promise.all(
-        fonts.map(async (file) => {
-          if (file.type === 'asset') file.source = await subsetWoff2(file.source as Uint8Array, characters)
-        }),
+      const fonts = Object.values(bundle).filter(
+        (file): file is Rollup.OutputAsset => file.type === 'asset' && TEXT_FONT_FILE.test(file.fileName),
       )
+      await Promise.all(fonts.map(async (font) => (font.source = await subsetWoff2(font.source as Uint8Array, characters))))
     },
   }
 }

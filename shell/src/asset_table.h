@@ -21,8 +21,8 @@ struct AssetTable {
   std::span<const AssetEntry> entries;
   const unsigned char* blob = nullptr;
   std::uint64_t blobSize = 0;  // entries reaching past it are misses
-  // The blob is read-only data of a file (isReadOnlyFileData): the pages a decoded file came from
-  // may leave memory, and the kernel reads them back if that file is asked for again.
+  // The blob is read-only data of a file (isReadOnlyFileData): its pages may leave memory after a
+  // decode, and the kernel reads them back when a file is asked for again.
   bool pagesReadableAgain = false;
 };
 

@@ -53,6 +53,24 @@ Result<AppIndicatorApi> openLibrary() {
   return fail("Failed to load ayatana-appindicator3 or appindicator3 dynamic library: " + reasons);
 }
 
+// Whether some tray host would show an item now: a status-notifier host on the session bus, or an
+// XEmbed tray on the X display.
+bool trayHostPresent(GDBusConnection* bus) {
+  if (bus) {
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "NameHasOwner",
+                                                  g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (reply) {
+      gboolean owned = FALSE;
+      g_variant_get(reply, "(b)", &owned);
+      g_variant_unref(reply);
+      if (owned) return true;
+    }
+  }
+  return xembedTrayPresent();
+}
+
 }  // namespace
 
 Result<const AppIndicatorApi*> loadAppIndicator() {
@@ -123,23 +141,6 @@ void Tray::onHostAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer
   } catch (...) {
     log::error(kTarget, "Showing the tray icon failed");
   }
-}
-
-bool trayHostPresent(GDBusConnection* bus) {
-  if (bus) {
-    GErrorPtr error;
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "NameHasOwner",
-                                                  g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, error.out());
-    if (reply) {
-      gboolean owned = FALSE;
-      g_variant_get(reply, "(b)", &owned);
-      g_variant_unref(reply);
-      if (owned) return true;
-    }
-  }
-  return xembedTrayPresent();
 }
 
 Tray::~Tray() {

@@ -58,8 +58,4 @@ class Tray {
   guint hostWatch_ = 0;
 };
 
-// Whether some tray host would show an item now: a status-notifier host on the session bus, or an
-// XEmbed tray on the X display.
-bool trayHostPresent(GDBusConnection* bus);
-
 }  // namespace vantor
