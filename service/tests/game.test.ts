@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { ACHIEVEMENT_FLAGS } from '../src/db/flags.js'
+import { AchievementListParts } from '../src/game/achievement-lists.js'
 import { LibraryCache, LibraryRepository } from '../src/game/library.js'
 import { coverSvg } from '../src/media/svg.js'
 import { call, signIn, startTestService, type TestService } from './support/service.js'
@@ -265,6 +266,55 @@ describe('library cache', () => {
     const again = tight.of(1)
     expect(again).not.toBe(first)
     expect(again.json.equals(first.json)).toBe(true)
+  })
+})
+
+describe('achievement list cache', () => {
+  const GAME = 42
+  const steamEntry = () => svc.app.db.prepare('SELECT MIN(id) FROM game_platform_infos WHERE game_id = ?').pluck().get(GAME) as number
+  const titles = async () =>
+    new Map(
+      ((await get(`/api/game/public/${GAME}/achievements/`)).body as any[])
+        .flatMap((g) => g.game_platform_infos)
+        .flatMap((v: any) => v.achievements)
+        .map((a: any) => [a.id, a.title]),
+    )
+
+  it('follows every change to the rows it was made from', async () => {
+    const db = svc.app.db
+    const before = await titles()
+    const [firstId] = before.keys()
+    db.prepare('UPDATE achievements SET title = ? WHERE id = ?').run('Переименовано', firstId)
+    expect((await titles()).get(firstId)).toBe('Переименовано')
+
+    const added = Number(
+      db.prepare("INSERT INTO achievements (platform_info_id, title, description) VALUES (?, 'Новое', 'Только что')").run(steamEntry()).lastInsertRowid,
+    )
+    expect((await titles()).get(added)).toBe('Новое')
+
+    db.prepare('DELETE FROM achievements WHERE id = ?').run(added)
+    const after = await titles()
+    expect(after.has(added)).toBe(false)
+    expect(after.size).toBe(before.size)
+  })
+
+  it("serves one player's unlocks to nobody else", async () => {
+    const entry = library.find((e) => e.current_status === 'Финишировал' && e.perfect_status)
+    const achieved = (groups: any[]) => groups.flatMap((g) => g.game_platform_infos).flatMap((v: any) => v.achievements).filter((a: any) => a.achieved)
+    expect(achieved((await get(`/api/game/public/${entry.game_id}/achievements/`, player)).body).length).toBeGreaterThan(0)
+    expect(achieved((await get(`/api/game/public/${entry.game_id}/achievements/`)).body)).toEqual([])
+  })
+
+  it('keeps lists up to its size limit, dropping the least recently used', () => {
+    const roomy = new AchievementListParts(svc.app.db)
+    expect(roomy.of(GAME)).toBe(roomy.of(GAME))
+    const oneGame = [...roomy.of(GAME).values()].reduce((n, e) => n + e.openJson.join('').length, 0)
+    const tight = new AchievementListParts(svc.app.db, oneGame + 10)
+    const first = tight.of(GAME)
+    tight.of(GAME + 1)
+    const again = tight.of(GAME)
+    expect(again).not.toBe(first)
+    expect(again).toEqual(first)
   })
 })
 

@@ -1,6 +1,6 @@
 // The whole storage of the service. Times are ISO texts in UTC unless a column says milliseconds.
 // Bumping SCHEMA_VERSION makes the next start rebuild the data folder from the seed.
-export const SCHEMA_VERSION = 5
+export const SCHEMA_VERSION = 6
 
 export const SCHEMA = `
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -567,6 +567,32 @@ END;
 CREATE TRIGGER library_game_title AFTER UPDATE OF title ON games BEGIN
   INSERT INTO library_versions SELECT user_id, 1 FROM user_games WHERE game_id = new.id
     ON CONFLICT (user_id) DO UPDATE SET version = version + 1;
+END;
+
+-- A game's achievement list version moves on with every change to its achievements or its store
+-- entries, whoever writes them, so a serialised list is never served after its rows changed.
+CREATE TABLE achievement_list_versions (game_id INTEGER PRIMARY KEY, version INTEGER NOT NULL);
+CREATE TRIGGER achievement_list_insert AFTER INSERT ON achievements BEGIN
+  INSERT INTO achievement_list_versions SELECT game_id, 1 FROM game_platform_infos WHERE id = new.platform_info_id
+    ON CONFLICT (game_id) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER achievement_list_update AFTER UPDATE ON achievements BEGIN
+  INSERT INTO achievement_list_versions SELECT game_id, 1 FROM game_platform_infos WHERE id IN (old.platform_info_id, new.platform_info_id)
+    ON CONFLICT (game_id) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER achievement_list_delete AFTER DELETE ON achievements BEGIN
+  INSERT INTO achievement_list_versions SELECT game_id, 1 FROM game_platform_infos WHERE id = old.platform_info_id
+    ON CONFLICT (game_id) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER achievement_list_entry_insert AFTER INSERT ON game_platform_infos BEGIN
+  INSERT INTO achievement_list_versions VALUES (new.game_id, 1) ON CONFLICT (game_id) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER achievement_list_entry_update AFTER UPDATE ON game_platform_infos BEGIN
+  INSERT INTO achievement_list_versions VALUES (old.game_id, 1) ON CONFLICT (game_id) DO UPDATE SET version = version + 1;
+  INSERT INTO achievement_list_versions VALUES (new.game_id, 1) ON CONFLICT (game_id) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER achievement_list_entry_delete AFTER DELETE ON game_platform_infos BEGIN
+  INSERT INTO achievement_list_versions VALUES (old.game_id, 1) ON CONFLICT (game_id) DO UPDATE SET version = version + 1;
 END;
 
 -- Notification delivery a user chose per kind (a kind without a row has its defaults).

@@ -2,9 +2,10 @@
 // the header, the achievement lists per platform with the signed-in user's state, and the
 // achievement statistics.
 import type { Database, Statement } from 'better-sqlite3'
-import { setFlags } from '../db/flags.js'
 import { prepared } from '../db/statements.js'
-import { achievementIconPath, coverPath, heroPath } from './media-paths.js'
+import type { CommentSummary } from '../achievements/repository.js'
+import { closeAchievement, type AchievementListParts } from './achievement-lists.js'
+import { coverPath, heroPath } from './media-paths.js'
 
 interface GameRow {
   id: number
@@ -63,22 +64,8 @@ interface VariantRow {
   game_id_on_platform: string
 }
 
-interface AchievementRow {
-  id: number
-  platform_info_id: number
-  title: string | null
-  title_en: string | null
-  description: string
-  grp: string
-  hidden: number
-  rarity_ps: string | null
-  rarity_xbox: number | null
-  is_platform_unique: number
-  flags: number
-}
-
 /** The discussion's counts per achievement, from the route family that keeps the comments. */
-export type CommentSummaries = Map<number, { total: number; types: { advice: number; question: number; useful_link: number }; has_comments: boolean }>
+export type CommentSummaries = Map<number, CommentSummary>
 
 /** The catalogue's statements are prepared on first use and kept with the connection. */
 export class CatalogueRepository {
@@ -160,15 +147,15 @@ export class CatalogueRepository {
 
 
 
-  gameAchievements(gameId: number, userId: number | null, summaries: CommentSummaries = new Map()) {
+  /**
+   * The achievement lists per platform as JSON text, with the caller's unlocks, owned entries and
+   * plans when a user is given. The achievements' public part comes serialised from `parts`.
+   */
+  gameAchievements(gameId: number, userId: number | null, parts: AchievementListParts, summaries: CommentSummaries = new Map()): string | null {
     const g = this.gameRow(gameId)
     if (!g) return null
     const vs = this.variants(gameId)
-    const rows = this.sql(
-        `SELECT a.* FROM achievements a JOIN game_platform_infos i ON i.id = a.platform_info_id
-         WHERE i.game_id = ? ORDER BY a.platform_info_id, a.id`,
-      )
-      .all(gameId) as AchievementRow[]
+    const byEntry = parts.of(gameId)
 
     const unlocked = new Map<number, string>()
     const owned = new Set<number>()
@@ -195,71 +182,57 @@ export class CatalogueRepository {
         .get(userId, gameId) as typeof configs
     }
 
-    const byVariant = new Map<number, AchievementRow[]>()
-    for (const r of rows) {
-      const list = byVariant.get(r.platform_info_id)
-      if (list) list.push(r)
-      else byVariant.set(r.platform_info_id, [r])
+    interface Group {
+      fields: {
+        platform_id: number
+        platform_title: string
+        has_user_progress: boolean
+        unique_achievements_count: number
+        user_platinum_data: Record<string, unknown>
+      }
+      entries: string[]
     }
-
-    const groups: Record<string, unknown>[] = []
+    const groups: Group[] = []
     for (const v of vs) {
-      let group = groups.find((x) => x.platform_id === v.platform_id)
+      let group = groups.find((x) => x.fields.platform_id === v.platform_id)
       if (!group) {
         group = {
-          platform_id: v.platform_id,
-          platform_title: v.platform,
-          game_platform_infos: [],
-          has_user_progress: false,
-          unique_achievements_count: 0,
-          user_platinum_data: {
-            platinum_difficulty: g.platinum_difficulty,
-            playthroughs: g.playthroughs,
-            completionist_hours: g.completionist_hours,
-            platinum_will: configs?.game_platinum ?? 'platinum_not_set',
-            platinum_reason: configs?.reason ?? '',
-            dlc_will: configs?.game_dlc ?? 'dlc_not_set',
-            dlc_reason: '',
+          fields: {
+            platform_id: v.platform_id,
+            platform_title: v.platform,
+            has_user_progress: false,
+            unique_achievements_count: 0,
+            user_platinum_data: {
+              platinum_difficulty: g.platinum_difficulty,
+              playthroughs: g.playthroughs,
+              completionist_hours: g.completionist_hours,
+              platinum_will: configs?.game_platinum ?? 'platinum_not_set',
+              platinum_reason: configs?.reason ?? '',
+              dlc_will: configs?.game_dlc ?? 'dlc_not_set',
+              dlc_reason: '',
+            },
           },
+          entries: [],
         }
         groups.push(group)
       }
-      const list = byVariant.get(v.id) ?? []
-      const achievements = list.map((a) => {
-        const time = unlocked.get(a.id)
-        return {
-          id: a.id,
-          title: a.title,
-          title_en: a.title_en,
-          description: a.description,
-          icon: achievementIconPath(a.id),
-          group: a.grp,
-          hidden: a.hidden === 1,
-          achieved: time !== undefined,
-          achieved_time: time ?? null,
-          rarity_ps: a.rarity_ps,
-          rarity_xbox: a.rarity_xbox,
-          is_platform_unique: a.is_platform_unique === 1,
-          // A game may have thousands of achievements: the list carries the flags that are set, and
-          // a summary only where there is a discussion (readers count a missing one as none).
-          achievement_details: setFlags(a.flags),
-          comment_summary: summaries.get(a.id),
+      const list = byEntry.get(v.id)
+      const achievements: string[] = []
+      let anyAchieved = false
+      if (list) {
+        for (let i = 0; i < list.ids.length; i++) {
+          const time = unlocked.get(list.ids[i])
+          if (time !== undefined) anyAchieved = true
+          achievements.push(closeAchievement(list.openJson[i], time, summaries.get(list.ids[i])))
         }
-      })
+      }
       const isOwned = owned.has(v.id)
-      if (isOwned || achievements.some((a) => a.achieved)) group.has_user_progress = true
-      group.unique_achievements_count = Math.max(
-        group.unique_achievements_count as number,
-        achievements.filter((a) => a.is_platform_unique).length,
-      )
-      ;(group.game_platform_infos as unknown[]).push({
-        platform_info_id: v.id,
-        is_user_owned: isOwned,
-        game_id_on_platform: v.game_id_on_platform,
-        achievements,
-      })
+      if (isOwned || anyAchieved) group.fields.has_user_progress = true
+      group.fields.unique_achievements_count = Math.max(group.fields.unique_achievements_count, list?.uniqueCount ?? 0)
+      const head = JSON.stringify({ platform_info_id: v.id, is_user_owned: isOwned, game_id_on_platform: v.game_id_on_platform })
+      group.entries.push(`${head.slice(0, -1)},"achievements":[${achievements.join(',')}]}`)
     }
-    return groups
+    return `[${groups.map((x) => `${JSON.stringify(x.fields).slice(0, -1)},"game_platform_infos":[${x.entries.join(',')}]}`).join(',')}]`
   }
 
   achievementStats(gameId: number, userId: number | null) {

@@ -4,6 +4,7 @@ import type { RoutePlugin } from '../app.js'
 import { SharedAnswer } from '../http/encoding.js'
 import { HttpError, notFound } from '../http/errors.js'
 import { id, object } from '../http/schemas.js'
+import { AchievementListParts } from './achievement-lists.js'
 import { CatalogueRepository, type CollectionKey } from './records.js'
 import { SearchIndex } from './search.js'
 
@@ -38,6 +39,7 @@ export const gameRoutes: RoutePlugin = async (api, { app }) => {
   const catalogue = new CatalogueRepository(app.db)
   const search = new SearchIndex(app.db)
   const discussion = new AchievementRepository(app.db)
+  const lists = new AchievementListParts(app.db)
 
   const collections: [string, CollectionKey][] = [
     ['/api/groups-game-recent', 'recent'],
@@ -78,9 +80,10 @@ export const gameRoutes: RoutePlugin = async (api, { app }) => {
   api.get<ById>(`/api/game/public/${GAME}/header/`, { schema: gameParams }, async (request) =>
     found(catalogue.gameHeader(request.params.id)),
   )
-  api.get<ById>(`/api/game/public/${GAME}/achievements/`, { schema: gameParams }, async (request) =>
-    found(catalogue.gameAchievements(request.params.id, request.user?.id ?? null, discussion.summaries(request.params.id))),
-  )
+  api.get<ById>(`/api/game/public/${GAME}/achievements/`, { schema: gameParams }, async (request, reply) => {
+    const json = found(catalogue.gameAchievements(request.params.id, request.user?.id ?? null, lists, discussion.summaries(request.params.id)))
+    return reply.type('application/json; charset=utf-8').send(json)
+  })
   api.get<ById>(`/api/game/public/${GAME}/achievements/stats/`, { schema: gameParams }, async (request) =>
     found(catalogue.achievementStats(request.params.id, request.user?.id ?? null)),
   )
