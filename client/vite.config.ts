@@ -27,6 +27,10 @@ export default defineConfig({
         entryFileNames: '_webapp/[hash].js',
         chunkFileNames: '_webapp/[hash].js',
         assetFileNames: '_webapp/[name].[hash][extname]',
+        // Modules of a few hundred bytes shared by some pages would each be one more request on
+        // the way to those pages; they go into a chunk that is loaded with them anyway, never into
+        // the entry (its size stays the same).
+        experimentalMinChunkSize: 1000,
       },
     },
   },

@@ -11,7 +11,8 @@
 //     library again;
 //   - filter changes: the time to the next frame;
 //   - scrolling from top to bottom: long tasks.
-// Exits non-zero when a figure is over its budget.
+// Exits non-zero when a figure is over its budget. RUNS sets the runs per size; SIZES picks the
+// sizes ("10000,1000" by default), e.g. SIZES=10000 for an A/B run of the long library alone.
 import { launchChromium, requireBuilds, startLocalService } from './harness.mjs'
 
 const RUNS = Number(process.env.RUNS ?? 5)
@@ -251,7 +252,7 @@ async function main() {
   let over = false
   try {
     const token = service.issueToken('collector')
-    for (const size of [10_000, 1_000]) {
+    for (const size of (process.env.SIZES ?? '10000,1000').split(',').map(Number)) {
       const runs = []
       for (let run = 0; run < RUNS; run++) runs.push(await openAndReopen(browser, service.web, token, size))
       const { filters, scroll } = await filterAndScroll(browser, service.web, token, size)
