@@ -7,6 +7,7 @@ import type { Database, Statement } from 'better-sqlite3'
 import type { CommentSummary } from '../achievements/repository.js'
 import { setFlags } from '../db/flags.js'
 import { prepared } from '../db/statements.js'
+import { VersionedCache } from '../db/versioned-cache.js'
 import { achievementIconPath } from './media-paths.js'
 
 interface AchievementRow {
@@ -57,23 +58,17 @@ function openJson(a: AchievementRow): string {
   return json.slice(0, -1)
 }
 
-interface Entry {
-  version: number
-  entries: Map<number, EntryAchievements>
-  bytes: number
-}
-
 export class AchievementListParts {
-  private readonly games = new Map<number, Entry>()
-  private bytes = 0
+  private readonly cache: VersionedCache<number, Map<number, EntryAchievements>>
   private readonly versionOf: Statement
   private readonly rowsOf: Statement
 
   constructor(
     db: Database,
     /** Characters of JSON kept at most; the list just asked for always stays. */
-    private readonly maxChars = 32 * 1024 * 1024,
+    maxChars = 32 * 1024 * 1024,
   ) {
+    this.cache = new VersionedCache(maxChars)
     this.versionOf = prepared(db, 'SELECT version FROM achievement_list_versions WHERE game_id = ?').pluck()
     this.rowsOf = prepared(
       db,
@@ -85,34 +80,12 @@ export class AchievementListParts {
   /** The game's achievements by store entry (an entry without any is absent). */
   of(gameId: number): Map<number, EntryAchievements> {
     const version = (this.versionOf.get(gameId) as number | undefined) ?? 0
-    const cached = this.games.get(gameId)
-    if (cached && cached.version === version) {
-      // Most recently used last, so the oldest is dropped first.
-      this.games.delete(gameId)
-      this.games.set(gameId, cached)
-      return cached.entries
-    }
-    const entry = this.build(gameId, version)
-    this.drop(gameId)
-    this.games.set(gameId, entry)
-    this.bytes += entry.bytes
-    for (const oldest of this.games.keys()) {
-      if (this.bytes <= this.maxChars || oldest === gameId) break
-      this.drop(oldest)
-    }
-    return entry.entries
+    return this.cache.get(gameId, version, () => this.build(gameId))
   }
 
-  private drop(gameId: number): void {
-    const entry = this.games.get(gameId)
-    if (!entry) return
-    this.bytes -= entry.bytes
-    this.games.delete(gameId)
-  }
-
-  private build(gameId: number, version: number): Entry {
+  private build(gameId: number): { value: Map<number, EntryAchievements>; size: number } {
     const entries = new Map<number, EntryAchievements>()
-    let bytes = 0
+    let chars = 0
     for (const row of this.rowsOf.all(gameId) as AchievementRow[]) {
       let entry = entries.get(row.platform_info_id)
       if (!entry) entries.set(row.platform_info_id, (entry = { ids: [], openJson: [], uniqueCount: 0 }))
@@ -120,8 +93,8 @@ export class AchievementListParts {
       entry.ids.push(row.id)
       entry.openJson.push(json)
       if (row.is_platform_unique === 1) entry.uniqueCount++
-      bytes += json.length
+      chars += json.length
     }
-    return { version, entries, bytes }
+    return { value: entries, size: chars }
   }
 }

@@ -1,6 +1,7 @@
 // Library entries (the user's own relation to a game). Covers are paths relative to the service,
 // like every other image it hands out; the client resolves them against its service root.
 import type { Database, Statement } from 'better-sqlite3'
+import { VersionedCache } from '../db/versioned-cache.js'
 import { SharedAnswer } from '../http/encoding.js'
 import { coverPath } from './media-paths.js'
 
@@ -116,40 +117,20 @@ export class LibraryRepository {
  * request in memory. An entry is valid while the user's library version stays the same.
  */
 export class LibraryCache {
-  private readonly entries = new Map<number, { version: number; answer: SharedAnswer }>()
-  private bytes = 0
+  private readonly cache: VersionedCache<number, SharedAnswer>
 
   constructor(
     readonly libraries: LibraryRepository,
     /** JSON bytes kept at most (the compressed forms add about a quarter). */
-    private readonly maxBytes = 64 * 1024 * 1024,
-  ) {}
-
-  private drop(userId: number): void {
-    const entry = this.entries.get(userId)
-    if (!entry) return
-    this.bytes -= entry.answer.size
-    this.entries.delete(userId)
+    maxBytes = 64 * 1024 * 1024,
+  ) {
+    this.cache = new VersionedCache(maxBytes)
   }
 
   of(userId: number): SharedAnswer {
-    const version = this.libraries.version(userId)
-    const cached = this.entries.get(userId)
-    if (cached && cached.version === version) {
-      // Most recently used last, so the oldest is dropped first.
-      this.entries.delete(userId)
-      this.entries.set(userId, cached)
-      return cached.answer
-    }
-    const answer = new SharedAnswer(this.libraries.all(userId))
-    this.drop(userId)
-    this.entries.set(userId, { version, answer })
-    this.bytes += answer.size
-    // The least recently used go first; the answer just made always stays.
-    for (const oldest of this.entries.keys()) {
-      if (this.bytes <= this.maxBytes || oldest === userId) break
-      this.drop(oldest)
-    }
-    return answer
+    return this.cache.get(userId, this.libraries.version(userId), () => {
+      const answer = new SharedAnswer(this.libraries.all(userId))
+      return { value: answer, size: answer.size }
+    })
   }
 }
