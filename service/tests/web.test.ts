@@ -1,4 +1,4 @@
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs'
+import { mkdirSync, mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs'
 import { request } from 'node:http'
 import { tmpdir } from 'node:os'
 import path from 'node:path'
@@ -107,5 +107,27 @@ describe('web listener', () => {
     expect(head.status).toBe(200)
     expect(head.body).toBe('')
     expect((await raw('POST', '/')).status).toBe(405)
+  })
+
+  it('serves a rewritten file as it is now, small or large, never the copy it kept', async () => {
+    const later = (rel: string, text: string, secondsAhead: number) => {
+      file(rel, text)
+      const when = new Date(Date.now() + secondsAhead * 1000)
+      utimesSync(path.join(top, rel), when, when)
+    }
+    const large = (c: string) => c.repeat(600 * 1024)
+    file('client/page.html', 'FIRST')
+    file('client/_webapp/big.js', large('a'))
+    expect((await raw('GET', '/page.html')).body).toBe('FIRST')
+    expect((await raw('GET', '/_webapp/big.js')).body).toBe(large('a'))
+
+    later('client/page.html', 'SECOND VERSION 1', 5)
+    later('client/_webapp/big.js', large('b'), 5)
+    const small = await raw('GET', '/page.html')
+    expect(small.body).toBe('SECOND VERSION 1')
+    expect((await raw('GET', '/_webapp/big.js')).body).toBe(large('b'))
+    // The same length and a new time: only the time tells the versions apart.
+    later('client/page.html', 'SECOND VERSION 2', 10)
+    expect((await raw('GET', '/page.html')).body).toBe('SECOND VERSION 2')
   })
 })

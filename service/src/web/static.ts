@@ -3,9 +3,11 @@
 // ".html"), the entry page "/index.html"; a missing script, style or picture is a 404, never the
 // entry page under the wrong type. Files are looked up inside the client folder only; nothing
 // outside it is ever opened.
-import { createReadStream, statSync } from 'node:fs'
+import { createReadStream, statSync, type Stats } from 'node:fs'
+import { readFile } from 'node:fs/promises'
 import path from 'node:path'
 import type { FastifyInstance } from 'fastify'
+import { VersionedCache } from '../db/versioned-cache.js'
 import { pathOf } from '../http/instance.js'
 
 const CONTENT_TYPES: Record<string, string> = {
@@ -85,11 +87,27 @@ export function resolveClientFile(root: string, requestedPath: string): string |
   return isPageAddress(requestedPath) ? path.join(base, 'index.html') : null
 }
 
+// A page asks for a few dozen small scripts at once. Streaming each from disk costs an open, a
+// read and a close on the file threads and a 64 KiB buffer for the collector, several times the
+// work of sending it; small files are kept in memory instead, for as long as they stay unchanged.
+const KEPT_FILE_BYTES = 512 * 1024
+const KEPT_TOTAL_BYTES = 32 * 1024 * 1024
+
 const text = (status: number, body: string) => ({ status, body })
 const NOT_FOUND = text(404, 'Not Found')
 
 /** The web listener's one route: GET and HEAD of any path. */
 export function clientRoutes(web: FastifyInstance, root: string): void {
+  const kept = new VersionedCache<string, Buffer>(KEPT_TOTAL_BYTES)
+  /** The file's bytes, from memory when this version of it was read before; null for a large file. */
+  async function keptBytes(file: string, stats: Stats): Promise<Buffer | null> {
+    if (stats.size > KEPT_FILE_BYTES) return null
+    const cached = kept.peek(file, stats.mtimeMs)
+    if (cached && cached.length === stats.size) return cached
+    const read = await readFile(file)
+    kept.set(file, stats.mtimeMs, read, read.length)
+    return read
+  }
   web.route({
     method: ['GET', 'HEAD'],
     url: '*',
@@ -100,21 +118,23 @@ export function clientRoutes(web: FastifyInstance, root: string): void {
       if (requested === null) return refuse(text(400, 'Bad Request'))
       const file = resolveClientFile(root, requested)
       if (file === null) return refuse(NOT_FOUND)
-      let size: number
+      let stats: Stats
+      let bytes: Buffer | null
       try {
-        size = statSync(file).size
+        stats = statSync(file)
+        bytes = request.method === 'HEAD' ? null : await keptBytes(file, stats)
       } catch {
         return refuse(NOT_FOUND)
       }
       const immutable = file.includes(`${path.sep}_webapp${path.sep}`) && !file.includes(`${path.sep}builds${path.sep}`)
       reply.headers({
         'content-type': contentTypeOf(file),
-        'content-length': size,
+        'content-length': bytes?.length ?? stats.size,
         'cache-control': immutable ? 'public, max-age=31536000, immutable' : 'no-cache',
         'x-content-type-options': 'nosniff',
       })
       if (request.method === 'HEAD') return reply.send()
-      return reply.send(createReadStream(file))
+      return reply.send(bytes ?? createReadStream(file))
     },
   })
   web.setNotFoundHandler(async (request, reply) =>
