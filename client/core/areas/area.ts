@@ -92,9 +92,11 @@ export interface Area {
    * Route name → work started as soon as a navigation to that route passed its guards, before the
    * page's code has loaded: the page's first call, so that the call and the loading overlap. The
    * page takes the answer over or asks again; `from` tells a move inside the same page (a new tab or
-   * platform) that needs nothing. It must not throw; the router ignores it if it does.
+   * platform) that needs nothing. It must not throw; the router ignores it if it does. Work that
+   * returns its answer's promise asks the router to hold the new page back until that answer is
+   * in, for a moment at most, so the page is drawn once, with its data, not empty first.
    */
-  prefetch?: Record<string, (to: RouteLocationNormalized, from: RouteLocationNormalized) => void>
+  prefetch?: Record<string, (to: RouteLocationNormalized, from: RouteLocationNormalized) => void | Promise<unknown>>
 }
 
 /** Declares an area; only here for the type check at the place where the area is written. */

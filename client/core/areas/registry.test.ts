@@ -1,3 +1,4 @@
+import type { RouteLocationNormalized } from 'vue-router'
 // A new area reaches the router, the start-up, the layout's places and the navigation bar through
 // its entry module alone: these tests add one to the list and look for it in each place.
 import { describe, expect, it } from 'vitest'
@@ -78,5 +79,19 @@ describe('early work of several areas for one route', () => {
     expect(() => work['games-id'](to, to)).toThrow('down')
     expect(ran).toEqual(['first', 'broken', 'last'])
     expect(Object.keys(work).sort()).toEqual(['games-id', 'user-library'])
+  })
+
+  it('returns what the page waits for: every answer given, or nothing when none is', async () => {
+    const to = {} as RouteLocationNormalized
+    let listDone = false
+    const list = new Promise<void>((resolve) => setTimeout(() => { listDone = true; resolve() }, 5))
+    const record = defineArea({ name: 'record', prefetch: { 'games-id': () => undefined, 'user-library': () => undefined } })
+    const achievements = defineArea({ name: 'achievements', prefetch: { 'games-id': () => list } })
+    const work = areaPrefetch([record, achievements])
+    expect(work['user-library'](to, to)).toBeUndefined()
+    await work['games-id'](to, to)
+    expect(listDone).toBe(true)
+    const both = areaPrefetch([achievements, defineArea({ name: 'other', prefetch: { 'games-id': () => Promise.reject(new Error('down')) } })])
+    await expect(both['games-id'](to, to)).rejects.toThrow('down')
   })
 })

@@ -54,11 +54,18 @@ export function signedInWork(list: readonly Area[] = clientAreas): Array<SignedI
 }
 
 type Prefetch = NonNullable<Area['prefetch']>[string]
+type Held = ReturnType<Prefetch>
+
+function bothHeld(first: Held, second: Held): Held {
+  if (!first) return second
+  if (!second) return first
+  return Promise.all([first, second])
+}
 
 /**
  * The areas' early work per route name. Several areas may start work for one route (a game's
  * achievement list needs the games area's record and the progress area's list): each runs, even
- * when one before it throws.
+ * when one before it throws, and the page is held for the answers of all that return one.
  */
 export function areaPrefetch(list: readonly Area[] = clientAreas): Record<string, Prefetch> {
   const out: Record<string, Prefetch> = {}
@@ -67,11 +74,18 @@ export function areaPrefetch(list: readonly Area[] = clientAreas): Record<string
       const before = out[name]
       out[name] = before
         ? (to, from) => {
+            let held: Held = undefined
+            let failed = false
+            let failure: unknown
             try {
-              before(to, from)
-            } finally {
-              work(to, from)
+              held = before(to, from)
+            } catch (error) {
+              failed = true
+              failure = error
             }
+            const next = work(to, from)
+            if (failed) throw failure
+            return bothHeld(held, next)
           }
         : work
     }

@@ -6,7 +6,7 @@ import { sessionCheck } from '@/core/stores/auth'
 
 export interface EarlyAnswer<T> {
   /** Asks now for `key`, replacing an earlier answer; a failure is the page's to show once taken. */
-  start(key: string, ask: () => Promise<T>, now?: number): void
+  start(key: string, ask: () => Promise<T>, now?: number): Promise<T>
   /** The answer asked for early for `key`, once; null when there is none to use. */
   take(key: string, now?: number): Promise<T> | null
 }
@@ -18,6 +18,7 @@ export function earlyAnswer<T>(freshMs = 10_000): EarlyAnswer<T> {
       const answer = ask()
       answer.catch(() => undefined)
       early = { key, at: now, sameSession: sessionCheck(), answer }
+      return answer
     },
     take(key, now = Date.now()) {
       const taken = early

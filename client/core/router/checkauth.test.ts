@@ -5,7 +5,7 @@ import { withTestServer, UNREACHABLE, useServiceBase } from '../../tests/support
 import { useAuthStore } from '../stores/auth'
 import { registerUserBoundStore } from '../stores/session'
 import { useUserStore } from '../stores/user'
-import { createAppRouter } from './index'
+import { createAppRouter, HOLD_FOR_ANSWER_MS } from './index'
 
 type Session = 'none' | 'rejected' | 'unreachable' | 'player' | 'staff'
 
@@ -110,5 +110,46 @@ describe('early work of a route', () => {
     arrange('player')
     await router.push('/user/friends?tab=requests')
     expect(started).toEqual(['/games/5', '/user/friends?tab=requests'])
+  })
+
+  it('holds the new page for the answer its early work returns, a moment at most, and a failed answer does not stop it', async () => {
+    arrange('none')
+    const answers: Array<{ resolve: () => void; reject: (e: Error) => void }> = []
+    const prefetch = {
+      'games-id': () =>
+        new Promise<void>((resolve, reject) => {
+          answers.push({ resolve, reject })
+        }),
+    }
+    const router = createAppRouter(createMemoryHistory(), prefetch)
+    let arrived = ''
+    const go = (path: string) => router.push(path).then(() => (arrived = router.currentRoute.value.fullPath))
+
+    // The first visit also loads the page's code; the answer lets it through.
+    const first = go('/games/5')
+    await vi.waitFor(() => expect(answers).toHaveLength(1))
+    answers[0].resolve()
+    await first
+    expect(arrived).toBe('/games/5')
+
+    vi.useFakeTimers()
+    try {
+      const unanswered = go('/games/6')
+      await vi.advanceTimersByTimeAsync(HOLD_FOR_ANSWER_MS - 20)
+      expect(arrived).toBe('/games/5')
+      await vi.advanceTimersByTimeAsync(40)
+      await unanswered
+      expect(arrived).toBe('/games/6')
+
+      const failed = go('/games/7')
+      await vi.advanceTimersByTimeAsync(0)
+      expect(arrived).toBe('/games/6')
+      answers[2].reject(new Error('down'))
+      await vi.advanceTimersByTimeAsync(0)
+      await failed
+      expect(arrived).toBe('/games/7')
+    } finally {
+      vi.useRealTimers()
+    }
   })
 })

@@ -7,7 +7,26 @@ import { stringifyQuery } from './query'
 import { buildRoutes } from './routes'
 import { scrollBehavior } from './scroll'
 
-type Prefetch = Record<string, (to: RouteLocationNormalized, from: RouteLocationNormalized) => void>
+type Prefetch = Record<string, (to: RouteLocationNormalized, from: RouteLocationNormalized) => void | Promise<unknown>>
+
+/**
+ * How long a page whose code is in may still wait for its first answer. Drawn at once, it would
+ * show its loading state for a frame and then build the whole screen a second time; held this
+ * long at most, a slow answer still gets the loading state.
+ */
+export const HOLD_FOR_ANSWER_MS = 200
+
+/** Resolves when `answer` settles, either way, or after `ms`. */
+function settledWithin(answer: Promise<unknown>, ms: number): Promise<void> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, ms)
+    const done = () => {
+      clearTimeout(timer)
+      resolve()
+    }
+    answer.then(done, done)
+  })
+}
 
 export function createAppRouter(
   history: RouterHistory = typeof window === 'undefined' ? createMemoryHistory() : createWebHistory('/'),
@@ -16,13 +35,22 @@ export function createAppRouter(
   const router = createRouter({ history, routes: buildRoutes(), stringifyQuery, scrollBehavior })
   router.beforeEach((to) => (needsGuard(to, 'checkauth') ? checkauth(to) : true))
   // After the guards let the navigation through and before the page's code loads.
+  const held = new WeakMap<RouteLocationNormalized, Promise<unknown>>()
   router.beforeEach((to, from) => {
     const start = typeof to.name === 'string' ? prefetch[to.name] : undefined
     try {
-      start?.(to, from)
+      const answer = start?.(to, from)
+      if (answer) held.set(to, answer)
     } catch (error) {
       console.error('Prefetch failed', to.name, error)
     }
+  })
+  // Once the page's code is in: the answer it asked for early, for a moment at most.
+  router.beforeResolve(async (to) => {
+    const answer = held.get(to)
+    if (!answer) return
+    held.delete(to)
+    await settledWithin(answer, HOLD_FOR_ANSWER_MS)
   })
   setCurrentRouter(router)
   return router

@@ -5,7 +5,7 @@ import { useLatest } from '@/core/async/latest'
 import { whenIdle } from '@/core/cache/idle'
 import { achievementApi } from '../api/achievementApi'
 import { takePrefetchedList } from '../api/listPrefetch'
-import { filtered, groupedIndex, ordered, searchIndex, settledFilter, tally, type Filter } from '../list/filtering'
+import { filtered, groupIndex, groupedIndex, ordered, searchIndex, settledFilter, tally, type Filter } from '../list/filtering'
 import { choosePlatform, lastPlatformKey, platformSlug, preferredVariant } from '../list/platforms'
 import type { PlatformGroup, Variant } from '../list/types'
 
@@ -119,13 +119,17 @@ export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<st
   // Everything a filter or a search needs is made once per store entry: the order, the lower-case
   // text, the group keys and the counts per filter; a change of filter or search is then one pass.
   const achievements = computed(() => ordered(variant.value?.achievements ?? []))
+  // The lower-case text of thousands of titles and descriptions is only read by a search: it is
+  // made once the list is on screen and the page is idle, not while the first screen is built.
   const index = computed(() => searchIndex(achievements.value))
+  const groupsOnly = computed(() => groupIndex(achievements.value))
+  watch(achievements, () => void whenIdle().then(() => index.value), { immediate: true })
   const counts = computed(() => tally(achievements.value))
   watch(counts, (found) => {
     filter.value = settledFilter(filter.value, found)
   })
 
-  const shownIndex = computed(() => filtered(index.value, filter.value, search.value))
+  const shownIndex = computed(() => filtered(search.value.trim() ? index.value : groupsOnly.value, filter.value, search.value))
   const shown = computed(() => shownIndex.value.map((item) => item.achievement))
   const shownGroups = computed(() => groupedIndex(shownIndex.value))
   const anyAchievements = computed(() => groups.value.some((g) => (g.game_platform_infos ?? []).some((v) => (v.achievements ?? []).length > 0)))

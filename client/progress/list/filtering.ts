@@ -67,6 +67,11 @@ export function searchIndex(list: readonly Achievement[]): SearchIndex[] {
   return list.map((a) => ({ achievement: a, text: `${a.title ?? ''}\n${a.title_en ?? ''}\n${a.description ?? ''}`.toLowerCase(), group: groupKey(a) }))
 }
 
+/** The index without the text, for filters without a search. */
+export function groupIndex(list: readonly Achievement[]): SearchIndex[] {
+  return list.map((a) => ({ achievement: a, text: '', group: groupKey(a) }))
+}
+
 export function applyFilter(index: readonly SearchIndex[], filter: Filter, search: string): Achievement[] {
   return filtered(index, filter, search).map((item) => item.achievement)
 }
@@ -124,7 +129,7 @@ export interface Group {
 
 /** "Основная игра" first, then each add-on under its name as first written. */
 export function grouped(list: readonly Achievement[]): Group[] {
-  return groupedIndex(list.map((a) => ({ achievement: a, text: '', group: groupKey(a) })))
+  return groupedIndex(groupIndex(list))
 }
 
 export function groupedIndex(list: readonly SearchIndex[]): Group[] {
