@@ -4,7 +4,7 @@ import { defineConfig } from 'vitest/config'
 import { pageShells } from './build/pageShells'
 import { readSettings } from './build/settings'
 import { textFontSubset } from './build/fontSubset'
-import { widgetStyles } from './build/widgetStyles'
+import { emptyWidgetStyleTexts, widgetStyles } from './build/widgetStyles'
 
 const root = fileURLToPath(new URL('.', import.meta.url))
 
@@ -12,7 +12,7 @@ export default defineConfig({
   root,
   base: '/',
   publicDir: fileURLToPath(new URL('../assets', import.meta.url)),
-  plugins: [vue(), pageShells(readSettings()), widgetStyles(), textFontSubset()],
+  plugins: [vue(), pageShells(readSettings()), widgetStyles(), emptyWidgetStyleTexts(), textFontSubset()],
   resolve: {
     alias: { '@': root },
   },

@@ -19,7 +19,7 @@ import { beforeAll, describe, expect, it } from 'vitest'
 import { h } from 'vue'
 import { DARK_THEME_CLASS } from '../core/layout/theme'
 import { vantorPreset, widgetTokens } from '../core/ui/widgetTheme'
-import { WIDGET_LAYER, widgetStylesheet } from './widgetStyles'
+import { emptyWidgetStyleTexts, WIDGET_LAYER, widgetStylesheet } from './widgetStyles'
 
 let sheet = ''
 beforeAll(async () => {
@@ -99,5 +99,19 @@ describe('the widget stylesheet', () => {
     const rules = topLevel(sheet)
     expect(rules[0]).toBe(`@layer ${WIDGET_LAYER};`)
     expect(rules.slice(1).filter((rule) => !rule.startsWith(`@layer ${WIDGET_LAYER}{`))).toEqual([])
+  })
+})
+
+describe('the widget texts in the bundle', () => {
+  it('are empty for every widget and left alone for the base and for anything else', async () => {
+    const plugin = emptyWidgetStyleTexts()
+    const resolve = (id: string) => (plugin.resolveId as (id: string) => string | undefined)(id)
+    const load = (id: string) => (plugin.load as (id: string) => string | undefined)(id)
+    expect(plugin.apply).toBe('build')
+    const button = resolve('@primeuix/styles/button')
+    expect(button).toBe(resolve('@primeuix/styles/dialog'))
+    expect(load(button!)).toBe("export const style = ''")
+    expect([resolve('@primeuix/styles/base'), resolve('@primeuix/styled'), resolve('@primeuix/styles'), resolve('primevue/button/style')]).toEqual([undefined, undefined, undefined, undefined])
+    expect(load('/work/x.ts')).toBeUndefined()
   })
 })

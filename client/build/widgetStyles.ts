@@ -77,3 +77,27 @@ export function widgetStyles(): Plugin {
     },
   }
 }
+
+const WIDGET_TEXT = /^@primeuix\/styles\/([a-z]+)$/
+const EMPTY_TEXT_ID = '\0vantor-widget-style-text'
+
+/**
+ * Each widget module carries its CSS as a text for the theme engine to write into the page. With
+ * the engine off that text is never read (the sheet above holds it), yet it made up about a tenth
+ * of the client's script: in the bundle every widget's text is an empty one. The shared base text
+ * is small and is left as it is. Tests and this file's own sheet read the real texts.
+ */
+export function emptyWidgetStyleTexts(): Plugin {
+  return {
+    name: 'vantor-empty-widget-style-texts',
+    apply: 'build',
+    enforce: 'pre',
+    resolveId(id) {
+      const widget = WIDGET_TEXT.exec(id)?.[1]
+      return widget && widget !== 'base' ? EMPTY_TEXT_ID : undefined
+    },
+    load(id) {
+      return id === EMPTY_TEXT_ID ? "export const style = ''" : undefined
+    },
+  }
+}
