@@ -96,8 +96,11 @@ export interface Area {
    * returns its answer's promise asks the router to hold the new page back until that answer is
    * in, for a moment at most, so the page is drawn once, with its data, not empty first.
    */
-  prefetch?: Record<string, (to: RouteLocationNormalized, from: RouteLocationNormalized) => void | Promise<unknown>>
+  prefetch?: Record<string, RoutePrefetch>
 }
+
+/** A route's early work: nothing to wait for, or the answer the page is held for. */
+export type RoutePrefetch = (to: RouteLocationNormalized, from: RouteLocationNormalized) => void | Promise<unknown>
 
 /** Declares an area; only here for the type check at the place where the area is written. */
 export function defineArea(area: Area): Area {

@@ -1,8 +1,8 @@
-import type { RouteLocationNormalized } from 'vue-router'
 // A new area reaches the router, the start-up, the layout's places and the navigation bar through
 // its entry module alone: these tests add one to the list and look for it in each place.
 import { describe, expect, it } from 'vitest'
 import { defineComponent } from 'vue'
+import type { RouteLocationNormalized } from 'vue-router'
 import { areas as clientAreas } from '@/areas'
 import { buildRoutes } from '../router/routes'
 import { defineArea, type Area } from './area'

@@ -2,7 +2,7 @@
 // Each function takes the list as an argument (tests pass their own) and defaults to the client's.
 import { areas as clientAreas } from '@/areas'
 import type { GuardName } from '../router/guards'
-import type { Area, AreaMenuEntry, BottomBarAction, ComponentLoader, ContextMenu, MenuGroupId, PageLoader, SignedInWork } from './area'
+import type { Area, AreaMenuEntry, BottomBarAction, ComponentLoader, ContextMenu, MenuGroupId, PageLoader, RoutePrefetch, SignedInWork } from './area'
 
 export function areaPages(list: readonly Area[] = clientAreas): Record<string, PageLoader> {
   const pages: Record<string, PageLoader> = {}
@@ -53,8 +53,7 @@ export function signedInWork(list: readonly Area[] = clientAreas): Array<SignedI
   return list.filter((a) => a.signedIn).map((a) => ({ area: a.name, ...a.signedIn! }))
 }
 
-type Prefetch = NonNullable<Area['prefetch']>[string]
-type Held = ReturnType<Prefetch>
+type Held = ReturnType<RoutePrefetch>
 
 function bothHeld(first: Held, second: Held): Held {
   if (!first) return second
@@ -67,8 +66,8 @@ function bothHeld(first: Held, second: Held): Held {
  * achievement list needs the games area's record and the progress area's list): each runs, even
  * when one before it throws, and the page is held for the answers of all that return one.
  */
-export function areaPrefetch(list: readonly Area[] = clientAreas): Record<string, Prefetch> {
-  const out: Record<string, Prefetch> = {}
+export function areaPrefetch(list: readonly Area[] = clientAreas): Record<string, RoutePrefetch> {
+  const out: Record<string, RoutePrefetch> = {}
   for (const area of list) {
     for (const [name, work] of Object.entries(area.prefetch ?? {})) {
       const before = out[name]

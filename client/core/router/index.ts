@@ -1,4 +1,5 @@
 import { createRouter, createWebHistory, createMemoryHistory, type RouteLocationNormalized, type RouterHistory } from 'vue-router'
+import type { RoutePrefetch } from '../areas/area'
 import { areaPrefetch } from '../areas/registry'
 import { checkauth } from './checkauth'
 import { setCurrentRouter } from './current'
@@ -6,8 +7,6 @@ import { needsGuard } from './guards'
 import { stringifyQuery } from './query'
 import { buildRoutes } from './routes'
 import { scrollBehavior } from './scroll'
-
-type Prefetch = Record<string, (to: RouteLocationNormalized, from: RouteLocationNormalized) => void | Promise<unknown>>
 
 /**
  * How long a page whose code is in may still wait for its first answer. Drawn at once, it would
@@ -30,7 +29,7 @@ function settledWithin(answer: Promise<unknown>, ms: number): Promise<void> {
 
 export function createAppRouter(
   history: RouterHistory = typeof window === 'undefined' ? createMemoryHistory() : createWebHistory('/'),
-  prefetch: Prefetch = areaPrefetch(),
+  prefetch: Record<string, RoutePrefetch> = areaPrefetch(),
 ) {
   const router = createRouter({ history, routes: buildRoutes(), stringifyQuery, scrollBehavior })
   router.beforeEach((to) => (needsGuard(to, 'checkauth') ? checkauth(to) : true))

@@ -7,7 +7,7 @@ import type { Database, Statement } from 'better-sqlite3'
 import type { CommentSummary } from '../achievements/repository.js'
 import { setFlags } from '../db/flags.js'
 import { prepared } from '../db/statements.js'
-import { VersionedCache } from '../db/versioned-cache.js'
+import { VersionedCache } from '../versioned-cache.js'
 import { achievementIconPath } from './media-paths.js'
 
 interface AchievementRow {

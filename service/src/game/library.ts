@@ -1,7 +1,7 @@
 // Library entries (the user's own relation to a game). Covers are paths relative to the service,
 // like every other image it hands out; the client resolves them against its service root.
 import type { Database, Statement } from 'better-sqlite3'
-import { VersionedCache } from '../db/versioned-cache.js'
+import { VersionedCache } from '../versioned-cache.js'
 import { SharedAnswer } from '../http/encoding.js'
 import { coverPath } from './media-paths.js'
 

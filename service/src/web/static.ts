@@ -7,7 +7,7 @@ import { createReadStream, statSync, type Stats } from 'node:fs'
 import { readFile } from 'node:fs/promises'
 import path from 'node:path'
 import type { FastifyInstance } from 'fastify'
-import { VersionedCache } from '../db/versioned-cache.js'
+import { VersionedCache } from '../versioned-cache.js'
 import { pathOf } from '../http/instance.js'
 
 const CONTENT_TYPES: Record<string, string> = {
