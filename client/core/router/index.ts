@@ -6,7 +6,7 @@ import { setCurrentRouter } from './current'
 import { needsGuard } from './guards'
 import { stringifyQuery } from './query'
 import { buildRoutes } from './routes'
-import { scrollBehavior } from './scroll'
+import { noteWindowPosition, scrollBehavior } from './scroll'
 
 /**
  * How long a page whose code is in may still wait for its first answer. Drawn at once, it would
@@ -32,6 +32,7 @@ export function createAppRouter(
   prefetch: Record<string, RoutePrefetch> = areaPrefetch(),
 ) {
   const router = createRouter({ history, routes: buildRoutes(), stringifyQuery, scrollBehavior })
+  router.beforeEach(() => noteWindowPosition())
   router.beforeEach((to) => (needsGuard(to, 'checkauth') ? checkauth(to) : true))
   // After the guards let the navigation through and before the page's code loads.
   const held = new WeakMap<RouteLocationNormalized, Promise<unknown>>()

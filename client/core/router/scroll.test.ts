@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { RouteLocationNormalized } from 'vue-router'
-import { scrollBehavior } from './scroll'
+import { noteWindowPosition, scrollBehavior } from './scroll'
 
 const at = (path: string, hash = '') => ({ path, hash }) as RouteLocationNormalized
 
@@ -18,5 +18,19 @@ describe('scroll on navigation', () => {
   ])('%s', (_name, to, from, saved, windowY, expected) => {
     scrollWindowTo(windowY)
     expect(scrollBehavior(to, from, saved)).toEqual(expected)
+  })
+
+  it('reads the position when a navigation starts, never in a scroll event', () => {
+    let reads = 0
+    let y = 900
+    Object.defineProperty(window, 'scrollY', { get: () => (reads++, y), configurable: true })
+    for (let i = 0; i < 5; i++) window.dispatchEvent(new Event('scroll'))
+    expect(reads).toBe(0)
+    noteWindowPosition()
+    expect(reads).toBe(1)
+    // The next page is drawn at the top before the router asks; the page that was left was not.
+    y = 0
+    expect(scrollBehavior(at('/b'), at('/a'), null)).toEqual({ top: 0 })
+    expect(reads).toBe(1)
   })
 })

@@ -17,12 +17,23 @@ function toHash(hash: string): false {
 }
 
 /*
- * Whether the window is scrolled to the top, kept from its scroll events: asked while the next page
- * is being drawn, the window itself would first lay that page out.
+ * Whether the window was at the top when last looked at, and whether it has moved since. A scroll
+ * event only notes the move: reading the position there would make the browser lay out at once
+ * whatever the page changed in that frame (a long grid swapping its cards took 40 ms so). It is
+ * read when a navigation starts, while the page being left is still laid out; asked while the
+ * next page is being drawn, the window would first lay that page out.
  */
 let windowAtTop = true
+let moved = false
 if (typeof window !== 'undefined') {
-  window.addEventListener('scroll', () => (windowAtTop = window.scrollY === 0), { passive: true })
+  window.addEventListener('scroll', () => (moved = true), { passive: true })
+}
+
+/** Takes the window's position if it moved since it was last taken. */
+export function noteWindowPosition(): void {
+  if (!moved) return
+  moved = false
+  windowAtTop = window.scrollY === 0
 }
 
 /**
@@ -41,5 +52,7 @@ export const scrollBehavior: RouterScrollBehavior = (
     return false
   }
   if (to.hash && elementOf(to.hash)) return toHash(to.hash)
+  // Scrolled while the navigation was under way: the position is read now, whatever it costs.
+  noteWindowPosition()
   return windowAtTop ? false : { top: 0 }
 }
