@@ -224,23 +224,30 @@ describe('LibraryGrid', () => {
       }))
 
     at(5 * 382)
-    await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[35].title))
+    await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[39].title))
     expect(shown()[0].style).toContain('width: 222px; height: 366px')
     const before = shown()
-    // Rows 3 to 8 are near the viewport: entries 12 to 35, in the library's order (keyboard focus
-    // follows the document), each where its row and column put it.
-    expect(before.map((c) => c.title)).toEqual(list.slice(12, 36).map((e) => e.title))
+    // Rows 3 to 8 are near the viewport and row 9 within the window's reach: entries 12 to 39, in
+    // the library's order (keyboard focus follows the document), each where its row and column
+    // put it.
+    expect(before.map((c) => c.title)).toEqual(list.slice(12, 40).map((e) => e.title))
     const place = (i: number) => `translate(${(i % 4) * 238}px, ${Math.floor(i / 4) * 382}px)`
     for (const c of before) expect(c.style).toContain(place(list.findIndex((e) => e.title === c.title)))
 
+    // Rows 3 to 9 near the viewport now: the same cards.
+    at(5 * 382 + 200)
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
+    await flushPromises()
+    expect(shown().map((c) => c.el)).toEqual(before.map((c) => c.el))
+
     at(6 * 382)
-    await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[36].title))
+    await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[43].title))
     const after = shown()
-    // Still in order; the twenty that stayed keep their elements, and the four that came in reuse
-    // the elements of the four that left.
-    expect(after.map((c) => c.title)).toEqual(list.slice(16, 40).map((e) => e.title))
-    expect(after.slice(0, 20).map((c) => c.el)).toEqual(before.slice(4).map((c) => c.el))
-    expect(new Set(after.slice(20).map((c) => c.el))).toEqual(new Set(before.slice(0, 4).map((c) => c.el)))
+    // Still in order; the twenty-four that stayed keep their elements, and the four that came in
+    // reuse the elements of the four that left.
+    expect(after.map((c) => c.title)).toEqual(list.slice(16, 44).map((e) => e.title))
+    expect(after.slice(0, 24).map((c) => c.el)).toEqual(before.slice(4).map((c) => c.el))
+    expect(new Set(after.slice(24).map((c) => c.el))).toEqual(new Set(before.slice(0, 4).map((c) => c.el)))
     w.unmount()
   }, 60_000)
 

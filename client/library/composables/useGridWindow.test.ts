@@ -32,15 +32,16 @@ const innerHeight = window.innerHeight
 afterEach(() => Object.defineProperty(window, 'innerHeight', { value: innerHeight, configurable: true }))
 
 describe('grid window', () => {
-  it('renders only the rows near the viewport, with the rows above as an offset', () => {
+  it('renders only the rows near the viewport', () => {
     Object.defineProperty(window, 'innerHeight', { value: 800, configurable: true })
     // 936 px: four columns of 222 px, rows of 296 + 70 px, 382 px apart with the gap.
     const { rows, scrollTo } = gridAt(936, 10_000)
     expect([rows.columns.value, rows.rowHeight.value]).toEqual([4, 366])
-    expect([rows.start.value, rows.end.value, rows.offset.value]).toEqual([0, 16, 0])
+    expect([rows.start.value, rows.end.value]).toEqual([0, 16])
     scrollTo(10_000)
-    // Visible from 10,000 to 10,800 px, plus 640 px either side: rows 24 to 29.
-    expect([rows.start.value, rows.end.value, rows.offset.value]).toEqual([96, 120, 24 * 382])
+    // Visible from 10,000 to 10,800 px, plus 640 px either side: rows 24 to 29, and row 30 that a
+    // window of this height can also reach.
+    expect([rows.start.value, rows.end.value]).toEqual([96, 124])
     expect(rows.height.value).toBe(2500 * 382 - 16)
   })
 
@@ -52,16 +53,24 @@ describe('grid window', () => {
     expect(gridAt(width, 100).rows.columns.value).toBe(columns)
   })
 
-  it('never holds more cards than it has slots, wherever it is scrolled and however few cards there are', () => {
-    for (const [width, height, total] of [[936, 800, 10_000], [360, 640, 1_000], [1600, 1200, 57]] as const) {
+  it('holds the rows in view and as many cards wherever it is scrolled below the top, never more than its slots', () => {
+    for (const [width, height, total] of [[936, 800, 10_000], [360, 640, 1_000], [1600, 1200, 57], [936, 800, 1_001]] as const) {
       Object.defineProperty(window, 'innerHeight', { value: height, configurable: true })
       const { rows, scrollTo } = gridAt(width, total)
+      const columns = rows.columns.value
+      const pitch = rows.rowHeight.value! + LIBRARY_GRID.gap
+      const sizes = new Set<number>()
       for (let y = -500; y < (rows.height.value ?? 0) + 500; y += 97) {
         scrollTo(y)
-        expect(rows.end.value - rows.start.value).toBeLessThanOrEqual(rows.slots.value)
-        expect(rows.end.value).toBeLessThanOrEqual(total)
-        expect(rows.start.value % rows.columns.value).toBe(0)
+        const [start, end] = [rows.start.value, rows.end.value]
+        expect(end - start).toBeLessThanOrEqual(rows.slots.value)
+        expect(start).toBeLessThanOrEqual(Math.max(0, Math.floor(y / pitch)) * columns)
+        expect(end).toBeGreaterThanOrEqual(Math.min(total, Math.ceil((y + height) / pitch) * columns))
+        expect(end).toBeLessThanOrEqual(total)
+        if (start > 0) sizes.add(end - start)
       }
+      // A window that changed its size as rows passed would build and drop cards while scrolling.
+      expect(sizes.size).toBeLessThanOrEqual(1)
     }
   })
 

@@ -40,9 +40,24 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
     columns.value ? clamp(Math.ceil((viewBottom.value + geometry.overscanPx) / pitch.value), firstRow.value, rows.value) : 0,
   )
 
-  const start = computed(() => (columns.value ? firstRow.value * columns.value : 0))
-  const end = computed(() => (columns.value ? Math.min(toValue(total), endRow.value * columns.value) : toValue(total)))
-  const offset = computed(() => firstRow.value * pitch.value)
+  /*
+   * Away from the top the window always holds as many cards as the largest window at this size
+   * (the rows it reaches past are kept, below or, at the end of the grid, above): a window that
+   * grew and shrank by a row as the rows passed its edges would build a row of cards and throw
+   * another away on most scrolled frames, instead of giving the cards that left new games.
+   */
+  const size = computed(() => (columns.value ? columns.value * (Math.ceil((viewportHeight.value + 2 * geometry.overscanPx) / pitch.value) + 1) : 0))
+  const range = computed(() => {
+    const count = toValue(total)
+    if (!columns.value) return { start: 0, end: count }
+    const natural = Math.min(count, endRow.value * columns.value)
+    // At the top the window only grows as the reader moves down.
+    if (firstRow.value === 0) return { start: 0, end: natural }
+    const end = Math.min(count, Math.max(natural, firstRow.value * columns.value + size.value))
+    return { start: Math.max(0, end - size.value), end }
+  })
+  const start = computed(() => range.value.start)
+  const end = computed(() => range.value.end)
   const height = computed(() => (columns.value && rows.value ? rows.value * pitch.value - gap : null))
   /**
    * More cards than the window can ever hold at this size: slots numbered modulo this never repeat
@@ -107,7 +122,7 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
     if (frame) cancelAnimationFrame(frame)
   })
 
-  return { columns, columnWidth, rowHeight, start, end, offset, height, slots, scrolling, measure }
+  return { columns, columnWidth, rowHeight, start, end, height, slots, scrolling, measure }
 }
 
 function clamp(value: number, low: number, high: number): number {
