@@ -7,7 +7,7 @@ import { fakeIntersections } from '@/tests/support/intersection'
 import type { LibraryEntry } from '../types'
 import LibraryGrid from './LibraryGrid.vue'
 import UserGameCard from './UserGameCard.vue'
-import { COVERS_PER_FRAME } from '../card/coverQueue'
+import { COVERS_PER_FRAME, DETAILS_PER_FRAME } from '../card/frameQueues'
 
 /** Waits until the card's cover is let in (a few per frame). */
 const coverShown = (w: VueWrapper) => vi.waitFor(() => expect(w.find('img').exists()).toBe(true))
@@ -73,25 +73,55 @@ describe('UserGameCard', () => {
     await coverShown(w)
   })
 
-  it('lets a screen of covers in a few per frame, in the order the cards asked', async () => {
+  it('goes without its details while light, keeps them once shown, and drops them for another game while still light', async () => {
+    const hasDetails = (w: VueWrapper) => ['[data-testid="card-hours"]', 'nav', '[data-bookmark]', '[data-testid="card-rating"]'].map((q) => w.find(q).exists())
+    const game = entry({ title: 'Первая', configs: { rating: 'rating_great' } })
+    const w = mount(UserGameCard, { props: { game, pinned: true, light: true }, global: { plugins: [router()] } })
+    await nextFrames(2)
+    expect(hasDetails(w)).toEqual([false, false, false, false])
+    // Still a link to the game, named for it.
+    expect(w.find('.user-game-card__link').attributes('aria-label')).toBe('Открыть карточку игры Первая')
+    await w.setProps({ light: false })
+    await vi.waitFor(() => expect(hasDetails(w)).toEqual([true, true, true, true]))
+    // A card on screen when the grid takes off keeps what it shows.
+    await w.setProps({ light: true })
+    expect(hasDetails(w)).toEqual([true, true, true, true])
+    await w.setProps({ game: entry({ title: 'Вторая' }) })
+    expect(w.find('[data-testid="card-hours"]').exists()).toBe(false)
+    await w.setProps({ light: false })
+    await vi.waitFor(() => expect(w.get('nav').attributes('aria-label')).toBe('Вторая'))
+    // Given another game on the ground, it shows that game's details at once.
+    await w.setProps({ game: entry({ title: 'Третья' }) })
+    expect(w.get('nav').attributes('aria-label')).toBe('Третья')
+  })
+
+  it.each([
+    ['covers', COVERS_PER_FRAME, {}, {}, (w: VueWrapper) => w.find('img').exists()],
+    ['details', DETAILS_PER_FRAME, { light: true, deferCover: true }, { light: false }, (w: VueWrapper) => w.find('nav').exists()],
+  ])('lets a screen of %s in a few per frame, in the order the cards asked', async (_part, perFrame, made, released, shows) => {
+    // Whatever earlier cards still wait for is let in first.
+    await nextFrames(3)
     const frames: FrameRequestCallback[] = []
     vi.stubGlobal('requestAnimationFrame', (run: FrameRequestCallback) => frames.push(run))
-    const games = Array.from({ length: 10 }, () => entry())
-    const cards = games.map((game) => card(game))
-    const shown = () => cards.map((w) => w.find('img').exists())
+    const total = 2 * perFrame + 2
+    const cards = Array.from({ length: total }, () =>
+      mount(UserGameCard, { props: { game: entry(), ...made }, global: { plugins: [router()] } }),
+    )
+    for (const w of cards) await w.setProps(released)
+    const shown = () => cards.map(shows)
     const frame = async () => {
       frames.shift()!(0)
       await flushPromises()
     }
     expect(shown().filter(Boolean)).toHaveLength(0)
     await frame()
-    expect(shown()).toEqual([...Array(COVERS_PER_FRAME).fill(true), ...Array(10 - COVERS_PER_FRAME).fill(false)])
+    expect(shown()).toEqual([...Array(perFrame).fill(true), ...Array(total - perFrame).fill(false)])
     // A card dropped while it waits gives its turn to the next one.
-    cards[COVERS_PER_FRAME].unmount()
+    cards[perFrame].unmount()
     await frame()
-    expect(shown().filter(Boolean)).toHaveLength(2 * COVERS_PER_FRAME)
+    expect(shown().filter(Boolean)).toHaveLength(2 * perFrame)
     while (frames.length) await frame()
-    expect(cards.filter((w, i) => i !== COVERS_PER_FRAME && w.find('img').exists())).toHaveLength(9)
+    expect(cards.filter((w, i) => i !== perFrame && shows(w))).toHaveLength(total - 1)
   })
 
   it.each([

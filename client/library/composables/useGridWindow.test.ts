@@ -1,5 +1,5 @@
 import { mount } from '@vue/test-utils'
-import { afterEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h, ref } from 'vue'
 import { LIBRARY_GRID } from '../components/gridGeometry'
 import { useGridWindow } from './useGridWindow'
@@ -25,11 +25,20 @@ function gridAt(width: number, total: number) {
       top = -y
       rows.measure()
     },
+    /** Moves the grid as the window's scrolling would, and tells it so. */
+    scrollBy(dy: number) {
+      top -= dy
+      window.dispatchEvent(new Event('scroll'))
+    },
   }
 }
 
 const innerHeight = window.innerHeight
-afterEach(() => Object.defineProperty(window, 'innerHeight', { value: innerHeight, configurable: true }))
+afterEach(() => {
+  Object.defineProperty(window, 'innerHeight', { value: innerHeight, configurable: true })
+  vi.unstubAllGlobals()
+  vi.useRealTimers()
+})
 
 describe('grid window', () => {
   it('renders only the rows near the viewport', () => {
@@ -77,5 +86,36 @@ describe('grid window', () => {
   it('shows everything while nothing is laid out', () => {
     const { rows } = gridAt(0, 120)
     expect([rows.columns.value, rows.start.value, rows.end.value, rows.slots.value]).toEqual([0, 0, 120, 0])
+  })
+
+  it('flies while scrolled faster than about three screens a second, and lands when it slows down or rests', () => {
+    vi.useFakeTimers()
+    const frames: FrameRequestCallback[] = []
+    vi.stubGlobal('requestAnimationFrame', (run: FrameRequestCallback) => frames.push(run))
+    const { rows, scrollBy } = gridAt(936, 10_000)
+    let now = 1000
+    const frame = (dy: number, ms: number) => {
+      scrollBy(dy)
+      now += ms
+      while (frames.length) frames.shift()!(now)
+      return rows.flying.value
+    }
+    frame(0, 16)
+    // px moved in one frame, the frame's length, whether the grid flies after it.
+    const steps: [number, number, boolean][] = [
+      [20, 16, false],
+      [400, 30, true],
+      [50, 16, true],
+      // Between the two speeds: as it was.
+      [30, 16, true],
+      [10, 16, false],
+      [-400, 30, true],
+    ]
+    expect(steps.map(([dy, ms]) => frame(dy, ms))).toEqual(steps.map(([, , flies]) => flies))
+    expect(rows.scrolling.value).toBe(true)
+    vi.advanceTimersByTime(150)
+    expect([rows.flying.value, rows.scrolling.value]).toEqual([false, false])
+    // The first frame after a rest has nothing to compare with.
+    expect(frame(400, 30)).toBe(false)
   })
 })

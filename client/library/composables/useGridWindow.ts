@@ -1,6 +1,10 @@
 import { computed, onBeforeUnmount, onMounted, ref, toValue, watch, type MaybeRefOrGetter, type Ref } from 'vue'
 
 const SCROLL_REST_MS = 150
+/** Faster than this the grid flies: about three screens a second. */
+const FLYING_PX_PER_S = 2500
+/** Slower than this it has landed again (apart, so that a speed near one edge does not flicker). */
+const LANDED_PX_PER_S = 1200
 
 export interface GridGeometry {
   /** The narrowest a column may be, for a grid of the given width. */
@@ -79,16 +83,36 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
 
   // Scrolling until it has rested for a moment: cards that only fly past need not load their pictures.
   const scrolling = ref(false)
+  // Scrolling fast, from one scrolled frame to the next: cards that come in now go without their
+  // details until it slows down or rests.
+  const flying = ref(false)
   let restTimer: ReturnType<typeof setTimeout> | undefined
   function onScrollEvent() {
     scrolling.value = true
     clearTimeout(restTimer)
-    restTimer = setTimeout(() => (scrolling.value = false), SCROLL_REST_MS)
-    onScroll()
+    restTimer = setTimeout(() => {
+      scrolling.value = false
+      flying.value = false
+      lastFrame = null
+    }, SCROLL_REST_MS)
+    if (!frame) frame = requestAnimationFrame(onScrolledFrame)
   }
 
   let frame = 0
-  function onScroll() {
+  let lastFrame: { at: number; top: number } | null = null
+  function onScrolledFrame(at: number) {
+    frame = 0
+    measure()
+    const top = viewTop.value
+    if (lastFrame && at > lastFrame.at) {
+      const speed = (Math.abs(top - lastFrame.top) / (at - lastFrame.at)) * 1000
+      if (speed >= FLYING_PX_PER_S) flying.value = true
+      else if (speed < LANDED_PX_PER_S) flying.value = false
+    }
+    lastFrame = { at, top }
+  }
+
+  function onResize() {
     if (frame) return
     frame = requestAnimationFrame(() => {
       frame = 0
@@ -101,9 +125,9 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
     measure()
     // Any scrolling element may move the grid, so scrolls are caught on their way down.
     window.addEventListener('scroll', onScrollEvent, { capture: true, passive: true })
-    window.addEventListener('resize', onScroll, { passive: true })
+    window.addEventListener('resize', onResize, { passive: true })
     if (typeof ResizeObserver !== 'undefined' && container.value) {
-      resizeObserver = new ResizeObserver(onScroll)
+      resizeObserver = new ResizeObserver(onResize)
       resizeObserver.observe(container.value)
     }
   })
@@ -116,13 +140,13 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
   })
   onBeforeUnmount(() => {
     window.removeEventListener('scroll', onScrollEvent, { capture: true })
-    window.removeEventListener('resize', onScroll)
+    window.removeEventListener('resize', onResize)
     resizeObserver?.disconnect()
     clearTimeout(restTimer)
     if (frame) cancelAnimationFrame(frame)
   })
 
-  return { columns, columnWidth, rowHeight, start, end, height, slots, scrolling, measure }
+  return { columns, columnWidth, rowHeight, start, end, height, slots, scrolling, flying, measure }
 }
 
 function clamp(value: number, low: number, high: number): number {
