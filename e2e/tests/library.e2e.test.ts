@@ -141,14 +141,18 @@ describe('library', () => {
     for (let i = 0; i < 60; i++) await page.mouse.wheel(0, 400)
     await expect.poll(() => grid.getAttribute('data-shown')).not.toBe('56')
     await page.mouse.wheel(0, -1500)
-    // Once the scrolling rests, the covers on screen load: each must be its card's own.
+    // Once the scrolling rests, the covers on screen load, and cards that flew in get their
+    // details back: each must be its card's own.
     await expect
       .poll(() =>
         cards(page).evaluateAll((all) =>
           all.map((card) => {
-            const game = card.querySelector('.user-game-card__link')!.getAttribute('href')!.split('/')[2]
+            const link = card.querySelector('.user-game-card__link')!
+            const game = link.getAttribute('href')!.split('/')[2]
+            const title = link.getAttribute('aria-label')!.replace('Открыть карточку игры ', '')
             const cover = card.querySelector('img')?.getAttribute('src') ?? ''
-            return cover.endsWith(`/media/covers/${game}.svg`)
+            const links = card.querySelector('nav')?.getAttribute('aria-label')
+            return cover.endsWith(`/media/covers/${game}.svg`) && links === title
           }),
         ),
       )
