@@ -44,13 +44,15 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
     columns.value ? clamp(Math.ceil((viewBottom.value + geometry.overscanPx) / pitch.value), firstRow.value, rows.value) : 0,
   )
 
+  /** Rows the viewport and the overscan on both sides can touch at once, wherever it is scrolled. */
+  const reachRows = computed(() => Math.ceil((viewportHeight.value + 2 * geometry.overscanPx) / pitch.value) + 1)
   /*
    * Away from the top the window always holds as many cards as the largest window at this size
    * (the rows it reaches past are kept, below or, at the end of the grid, above): a window that
    * grew and shrank by a row as the rows passed its edges would build a row of cards and throw
    * another away on most scrolled frames, instead of giving the cards that left new games.
    */
-  const size = computed(() => (columns.value ? columns.value * (Math.ceil((viewportHeight.value + 2 * geometry.overscanPx) / pitch.value) + 1) : 0))
+  const size = computed(() => (columns.value ? columns.value * reachRows.value : 0))
   const range = computed(() => {
     const count = toValue(total)
     if (!columns.value) return { start: 0, end: count }
@@ -67,9 +69,7 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
    * More cards than the window can ever hold at this size: slots numbered modulo this never repeat
    * within one window, so a card leaving it can be reused for one entering.
    */
-  const slots = computed(() =>
-    columns.value ? columns.value * (Math.ceil((viewportHeight.value + 2 * geometry.overscanPx) / pitch.value) + 2) : 0,
-  )
+  const slots = computed(() => size.value + columns.value)
 
   function measure() {
     const el = container.value
@@ -89,20 +89,29 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
   let restTimer: ReturnType<typeof setTimeout> | undefined
   function onScrollEvent() {
     scrolling.value = true
+    scrolled = true
     clearTimeout(restTimer)
     restTimer = setTimeout(() => {
       scrolling.value = false
       flying.value = false
       lastFrame = null
     }, SCROLL_REST_MS)
-    if (!frame) frame = requestAnimationFrame(onScrolledFrame)
+    onChange()
   }
 
+  // Scrolls and resizes are measured once a frame, in the frame; a scrolled frame also tells how
+  // fast the grid moves.
   let frame = 0
+  let scrolled = false
   let lastFrame: { at: number; top: number } | null = null
-  function onScrolledFrame(at: number) {
+  function onChange() {
+    if (!frame) frame = requestAnimationFrame(onFrame)
+  }
+  function onFrame(at: number) {
     frame = 0
     measure()
+    if (!scrolled) return
+    scrolled = false
     const top = viewTop.value
     if (lastFrame && at > lastFrame.at) {
       const speed = (Math.abs(top - lastFrame.top) / (at - lastFrame.at)) * 1000
@@ -112,22 +121,14 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
     lastFrame = { at, top }
   }
 
-  function onResize() {
-    if (frame) return
-    frame = requestAnimationFrame(() => {
-      frame = 0
-      measure()
-    })
-  }
-
   let resizeObserver: ResizeObserver | null = null
   onMounted(() => {
     measure()
     // Any scrolling element may move the grid, so scrolls are caught on their way down.
     window.addEventListener('scroll', onScrollEvent, { capture: true, passive: true })
-    window.addEventListener('resize', onResize, { passive: true })
+    window.addEventListener('resize', onChange, { passive: true })
     if (typeof ResizeObserver !== 'undefined' && container.value) {
-      resizeObserver = new ResizeObserver(onResize)
+      resizeObserver = new ResizeObserver(onChange)
       resizeObserver.observe(container.value)
     }
   })
@@ -140,7 +141,7 @@ export function useGridWindow(container: Ref<HTMLElement | null>, total: MaybeRe
   })
   onBeforeUnmount(() => {
     window.removeEventListener('scroll', onScrollEvent, { capture: true })
-    window.removeEventListener('resize', onResize)
+    window.removeEventListener('resize', onChange)
     resizeObserver?.disconnect()
     clearTimeout(restTimer)
     if (frame) cancelAnimationFrame(frame)
