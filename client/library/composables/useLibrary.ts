@@ -5,7 +5,7 @@ import { accountEndpoints, ApiError, useAccountApi } from '@/core/api'
 import { countText, hoursSince, HOURS } from '@/core/format'
 import { nextTask } from '@/core/cache/idle'
 import { sessionCheck } from '@/core/stores/auth'
-import { filterLibrary, type LibraryFilter } from '../list/filterLibrary'
+import { libraryFilter, searchLibrary, type LibraryFilter } from '../list/filterLibrary'
 import { favouritesFirst, sortByKey, type SortKey } from '../list/sortLibrary'
 import { useGamePreferencesStore } from '../stores/gamePreferences'
 import { useGamesStore } from '../stores/games'
@@ -57,17 +57,19 @@ export function useLibrary(options: UseLibraryOptions) {
   const isFavorite = (id: number) => prefs.favoriteSet.has(id)
   const isHidden = (id: number) => prefs.hiddenSet.has(id)
 
-  // Reads the preference sets, so a change of favourites or hidden games re-sorts and re-filters.
-  // They are read once per run: thousands of entries are checked against them.
   // The whole library sorted by the key, once per list and key: a change of a filter only filters
   // this order (which keeps it) and puts the favourites first.
   const sorted = computed(() => sortByKey(entries.value, options.sortKey()))
-  const shown = computed(() => {
+  // Every filter but the search, with the favourites first. It reads the preference sets once per
+  // run (thousands of entries are checked against them), so a change of favourites or hidden games
+  // filters again. Typing a search only narrows this list, and clearing it gives it back as it is.
+  const matching = computed(() => {
     const hidden = prefs.hiddenSet
     const favourites = prefs.favoriteSet
-    const list = filterLibrary(sorted.value, options.filter, (id) => hidden.has(id))
+    const list = sorted.value.filter(libraryFilter(options.filter, (id) => hidden.has(id)))
     return favouritesFirst(list, (id) => favourites.has(id))
   })
+  const shown = computed(() => searchLibrary(matching.value, options.filter.search))
 
   function show(list: LibraryEntry[]) {
     entries.value = markRaw(list)

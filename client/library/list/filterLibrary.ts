@@ -32,12 +32,14 @@ const PROGRESS_MATCHERS: Record<ProgressValue, (entry: LibraryEntry, c: GameConf
 const NO_CONFIGS: GameConfigs = {}
 
 /**
- * A predicate for one filter state, which it reads once. `isHidden` answers whether the user hid a
- * game on this device. Lower-cased titles are cached per entry object, since the same entries are
- * filtered again and again.
+ * A predicate for one filter state apart from the search, which it reads once (and not the search:
+ * a list filtered by it is kept while the user types). `isHidden` answers whether the user hid a
+ * game on this device.
  */
-export function libraryFilter(filter: LibraryFilter, isHidden: (gameId: number) => boolean): (entry: LibraryEntry) => boolean {
-  const search = filter.search.toLowerCase()
+export function libraryFilter(
+  filter: Omit<LibraryFilter, 'search'>,
+  isHidden: (gameId: number) => boolean,
+): (entry: LibraryEntry) => boolean {
   const platforms = new Set(filter.platforms)
   const statuses = new Set(filter.statuses)
   if (statuses.has(STATUS_PLAYING)) statuses.add(STATUS_DUSTY)
@@ -46,7 +48,6 @@ export function libraryFilter(filter: LibraryFilter, isHidden: (gameId: number) 
   const showHidden = filter.showHidden
 
   return (entry) => {
-    if (search !== '' && !lowerTitle(entry).includes(search)) return false
     if (!entry.platform_info?.some((p) => platforms.has(p?.title as string))) return false
     if (!statuses.has(entry.current_status as string)) return false
     if (!showHidden && isHidden(entry.game_id)) return false
@@ -56,6 +57,14 @@ export function libraryFilter(filter: LibraryFilter, isHidden: (gameId: number) 
   }
 }
 
+/** The entries whose title holds the search, in their order; all of them for an empty search. */
+export function searchLibrary(entries: readonly LibraryEntry[], search: string): readonly LibraryEntry[] {
+  const text = search.toLowerCase()
+  if (text === '') return entries
+  return entries.filter((entry) => lowerTitle(entry).includes(text))
+}
+
+// Lower-cased titles are cached per entry object: the same entries are searched on every keystroke.
 const lowered = new WeakMap<LibraryEntry, string>()
 
 function lowerTitle(entry: LibraryEntry): string {
@@ -67,6 +76,10 @@ function lowerTitle(entry: LibraryEntry): string {
   return title
 }
 
-export function filterLibrary(entries: readonly LibraryEntry[], filter: LibraryFilter, isHidden: (gameId: number) => boolean): LibraryEntry[] {
-  return entries.filter(libraryFilter(filter, isHidden))
+export function filterLibrary(
+  entries: readonly LibraryEntry[],
+  filter: LibraryFilter,
+  isHidden: (gameId: number) => boolean,
+): readonly LibraryEntry[] {
+  return searchLibrary(entries.filter(libraryFilter(filter, isHidden)), filter.search)
 }
