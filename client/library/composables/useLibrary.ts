@@ -3,9 +3,9 @@
 import { computed, markRaw, ref, shallowRef, toRaw } from 'vue'
 import { accountEndpoints, ApiError, useAccountApi } from '@/core/api'
 import { countText, hoursSince, HOURS } from '@/core/format'
-import { nextTask } from '@/core/cache/idle'
+import { nextTask, whenIdle } from '@/core/cache/idle'
 import { sessionCheck } from '@/core/stores/auth'
-import { libraryFilter, searchLibrary, type LibraryFilter } from '../list/filterLibrary'
+import { libraryFilter, prepareSearch, searchLibrary, type LibraryFilter } from '../list/filterLibrary'
 import { favouritesFirst, sortByKey, type SortKey } from '../list/sortLibrary'
 import { useGamePreferencesStore } from '../stores/gamePreferences'
 import { useGamesStore } from '../stores/games'
@@ -74,6 +74,7 @@ export function useLibrary(options: UseLibraryOptions) {
   function show(list: LibraryEntry[]) {
     entries.value = markRaw(list)
     options.onReload()
+    void whenIdle().then(() => prepareSearch(list))
   }
 
   function loadFromCache() {

@@ -67,6 +67,11 @@ export function searchLibrary(entries: readonly LibraryEntry[], search: string):
 // Lower-cased titles are cached per entry object: the same entries are searched on every keystroke.
 const lowered = new WeakMap<LibraryEntry, string>()
 
+/** Lower-cases the titles ahead of the first search, so that its keystroke does not wait for them. */
+export function prepareSearch(entries: readonly LibraryEntry[]): void {
+  for (const entry of entries) lowerTitle(entry)
+}
+
 function lowerTitle(entry: LibraryEntry): string {
   let title = lowered.get(entry)
   if (title === undefined) {
