@@ -227,10 +227,9 @@ describe('LibraryGrid', () => {
     expect(cards(w)).toBe(56)
   }, 60_000)
 
-  it('places measured cards at their entries\' places, lists them in the library\'s order and, scrolled, reuses the cards that left', async () => {
-    fakeIntersections()
+  /** A grid of 200 entries measured at 936 px by 800: four columns of 222 px, rows 382 px apart. */
+  async function measuredGrid() {
     Object.defineProperty(window, 'innerHeight', { value: 800, configurable: true })
-    // 936 px: four columns of 222 px, rows of 366 px, 382 px apart with the gap.
     vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockImplementation(function (this: HTMLElement) {
       return this.classList.contains('library-grid') ? 936 : 0
     })
@@ -252,7 +251,11 @@ describe('LibraryGrid', () => {
         title: c.get('.user-game-card__link').attributes('aria-label')!.replace('Открыть карточку игры ', ''),
         style: c.attributes('style'),
       }))
+    return { w, list, at, shown }
+  }
 
+  it('places measured cards at their entries\' places, lists them in the library\'s order and, scrolled, reuses the cards that left', async () => {
+    const { w, list, at, shown } = await measuredGrid()
     at(5 * 382)
     await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[39].title))
     expect(shown()[0].style).toContain('width: 222px; height: 366px')
@@ -278,6 +281,34 @@ describe('LibraryGrid', () => {
     expect(after.map((c) => c.title)).toEqual(list.slice(16, 44).map((e) => e.title))
     expect(after.slice(0, 24).map((c) => c.el)).toEqual(before.slice(4).map((c) => c.el))
     expect(new Set(after.slice(24).map((c) => c.el))).toEqual(new Set(before.slice(0, 4).map((c) => c.el)))
+    w.unmount()
+  }, 60_000)
+
+  it('moves no card in the document while it flies, and lists them in the library\'s order again when it lands', async () => {
+    const frames: FrameRequestCallback[] = []
+    vi.stubGlobal('requestAnimationFrame', (run: FrameRequestCallback) => frames.push(run))
+    const { w, list, at, shown } = await measuredGrid()
+    let now = 1000
+    const frame = async (y: number) => {
+      at(y)
+      now += 16
+      while (frames.length) frames.shift()!(now)
+      await flushPromises()
+    }
+    const titles = () => shown().map((c) => c.title)
+    await frame(5 * 382)
+    // 382 px in 16 ms: flying from here on.
+    await frame(6 * 382)
+    const flying = shown().map((c) => c.el)
+    await frame(7 * 382)
+    await frame(8 * 382)
+    // Rows 6 to 12 near the viewport: entries 24 to 51, shown by the same elements in the same
+    // places in the document, though no longer in the library's order.
+    expect([...titles()].sort()).toEqual(list.slice(24, 52).map((e) => e.title).sort())
+    expect(titles()).not.toEqual(list.slice(24, 52).map((e) => e.title))
+    expect(shown().map((c) => c.el)).toEqual(flying)
+    // At rest it has landed: in order again, for the keyboard and screen readers.
+    await vi.waitFor(() => expect(titles()).toEqual(list.slice(24, 52).map((e) => e.title)), { timeout: 2000 })
     w.unmount()
   }, 60_000)
 
