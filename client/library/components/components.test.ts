@@ -227,8 +227,13 @@ describe('LibraryGrid', () => {
     expect(cards(w)).toBe(56)
   }, 60_000)
 
-  /** A grid of 200 entries measured at 936 px by 800: four columns of 222 px, rows 382 px apart. */
+  /**
+   * A grid of 200 entries measured at 936 px by 800: four columns of 222 px, rows 382 px apart.
+   * `frame(y, ms)` scrolls it to y and runs the frame that follows `ms` after the last one.
+   */
   async function measuredGrid() {
+    const frames: FrameRequestCallback[] = []
+    vi.stubGlobal('requestAnimationFrame', (run: FrameRequestCallback) => frames.push(run))
     Object.defineProperty(window, 'innerHeight', { value: 800, configurable: true })
     vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockImplementation(function (this: HTMLElement) {
       return this.classList.contains('library-grid') ? 936 : 0
@@ -241,9 +246,13 @@ describe('LibraryGrid', () => {
     io.reach()
     io.reach()
     await flushPromises()
-    const at = (y: number) => {
+    let now = 1000
+    const frame = async (y: number, ms: number) => {
       top = -y
       window.dispatchEvent(new Event('scroll'))
+      now += ms
+      while (frames.length) frames.shift()!(now)
+      await flushPromises()
     }
     const shown = () =>
       w.findAll('[data-testid="user-game-card"]').map((c) => ({
@@ -251,13 +260,13 @@ describe('LibraryGrid', () => {
         title: c.get('.user-game-card__link').attributes('aria-label')!.replace('Открыть карточку игры ', ''),
         style: c.attributes('style'),
       }))
-    return { w, list, at, shown }
+    return { w, list, frame, shown }
   }
 
   it('places measured cards at their entries\' places, lists them in the library\'s order and, scrolled, reuses the cards that left', async () => {
-    const { w, list, at, shown } = await measuredGrid()
-    at(5 * 382)
-    await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[39].title))
+    const { w, list, frame, shown } = await measuredGrid()
+    // Scrolled slowly, a second a frame.
+    await frame(5 * 382, 1000)
     expect(shown()[0].style).toContain('width: 222px; height: 366px')
     const before = shown()
     // Rows 3 to 8 are near the viewport and row 9 within the window's reach: entries 12 to 39, in
@@ -268,13 +277,10 @@ describe('LibraryGrid', () => {
     for (const c of before) expect(c.style).toContain(place(list.findIndex((e) => e.title === c.title)))
 
     // Rows 3 to 9 near the viewport now: the same cards.
-    at(5 * 382 + 200)
-    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
-    await flushPromises()
+    await frame(5 * 382 + 200, 1000)
     expect(shown().map((c) => c.el)).toEqual(before.map((c) => c.el))
 
-    at(6 * 382)
-    await vi.waitFor(() => expect(shown().map((c) => c.title)).toContain(list[43].title))
+    await frame(6 * 382, 1000)
     const after = shown()
     // Still in order; the twenty-four that stayed keep their elements, and the four that came in
     // reuse the elements of the four that left.
@@ -285,23 +291,14 @@ describe('LibraryGrid', () => {
   }, 60_000)
 
   it('moves no card in the document while it flies, and lists them in the library\'s order again when it lands', async () => {
-    const frames: FrameRequestCallback[] = []
-    vi.stubGlobal('requestAnimationFrame', (run: FrameRequestCallback) => frames.push(run))
-    const { w, list, at, shown } = await measuredGrid()
-    let now = 1000
-    const frame = async (y: number) => {
-      at(y)
-      now += 16
-      while (frames.length) frames.shift()!(now)
-      await flushPromises()
-    }
+    const { w, list, frame, shown } = await measuredGrid()
     const titles = () => shown().map((c) => c.title)
-    await frame(5 * 382)
+    await frame(5 * 382, 16)
     // 382 px in 16 ms: flying from here on.
-    await frame(6 * 382)
+    await frame(6 * 382, 16)
     const flying = shown().map((c) => c.el)
-    await frame(7 * 382)
-    await frame(8 * 382)
+    await frame(7 * 382, 16)
+    await frame(8 * 382, 16)
     // Rows 6 to 12 near the viewport: entries 24 to 51, shown by the same elements in the same
     // places in the document, though no longer in the library's order.
     expect([...titles()].sort()).toEqual(list.slice(24, 52).map((e) => e.title).sort())
