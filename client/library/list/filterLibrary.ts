@@ -80,11 +80,3 @@ function lowerTitle(entry: LibraryEntry): string {
   }
   return title
 }
-
-export function filterLibrary(
-  entries: readonly LibraryEntry[],
-  filter: LibraryFilter,
-  isHidden: (gameId: number) => boolean,
-): readonly LibraryEntry[] {
-  return searchLibrary(entries.filter(libraryFilter(filter, isHidden)), filter.search)
-}

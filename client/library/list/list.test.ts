@@ -3,13 +3,16 @@ import { useLibraryFilters } from '../composables/useLibraryFilters'
 import { entry } from '../tests/fixtures'
 import type { LibraryEntry } from '../types'
 import type { ProgressValue } from '../values/progress'
-import { filterLibrary, type LibraryFilter } from './filterLibrary'
+import { libraryFilter, searchLibrary, type LibraryFilter } from './filterLibrary'
 import { sortLibrary } from './sortLibrary'
 
 const defaults = (): LibraryFilter => ({ ...useLibraryFilters().filter, platforms: ['Steam', 'PlayStation', 'Xbox'] })
 const nobodyHidden = () => false
-const passes = (e: LibraryEntry, changes: Partial<LibraryFilter> = {}, isHidden: (id: number) => boolean = nobodyHidden) =>
-  filterLibrary([e], { ...defaults(), ...changes }, isHidden).length === 1
+/** Whether the entry is shown: it passes the other filters, and the search keeps it. */
+const passes = (e: LibraryEntry, changes: Partial<LibraryFilter> = {}, isHidden: (id: number) => boolean = nobodyHidden) => {
+  const filter = { ...defaults(), ...changes }
+  return searchLibrary([e].filter(libraryFilter(filter, isHidden)), filter.search).length === 1
+}
 
 describe('filters', () => {
   it('let every ordinary entry through at their defaults', () => {
