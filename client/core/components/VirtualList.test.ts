@@ -10,14 +10,14 @@ interface Message {
 
 const thread = (count: number): Message[] => Array.from({ length: count }, (_, i) => ({ id: i + 1, text: `Сообщение ${i + 1}` }))
 
-function render(items: Message[]) {
+function render(items: Message[], recycle = false) {
   const list = ref(items)
   const handle = ref<{ keepPositionWhile: (prepend: () => Promise<unknown>) => Promise<void> } | null>(null)
   const Host = defineComponent({
     setup: () => () =>
       h(
         VirtualList<Message>,
-        { ref: handle, items: list.value, estimateSize: 40, overscan: 2, initialHeight: 400, itemKey: (m: Message) => m.id, label: 'Переписка' },
+        { ref: handle, items: list.value, estimateSize: 40, overscan: 2, initialHeight: 400, itemKey: (m: Message) => m.id, label: 'Переписка', recycle },
         { default: ({ item }: { item: Message }) => h('p', { class: 'message' }, item.text) },
       ),
   })
@@ -85,6 +85,29 @@ describe('VirtualList', () => {
     box.dispatchEvent(new Event('scroll'))
     await flushPromises()
     expect(wrapper.text()).toContain('Сообщение 131')
+    wrapper.unmount()
+  })
+
+  it.each([
+    ['recycled', true],
+    ['not recycled', false],
+  ])('scrolled by ten rows, a %s list keeps its rows in the list order, each showing its own message', async (_name, recycle) => {
+    const { wrapper } = render(thread(10_000), recycle)
+    await flushPromises()
+    const before = new Set(wrapper.findAll('.virtual-list__row').map((r) => r.element))
+    const box = wrapper.get('[data-testid="virtual-list"]').element as HTMLElement
+    box.scrollTop = 400
+    box.dispatchEvent(new Event('scroll'))
+    await flushPromises()
+    const rows = wrapper.findAll('.virtual-list__row')
+    const made = rows.filter((r) => !before.has(r.element)).length
+    // Recycled, only the rows the window grew by (it reaches above as well as below now) are new.
+    if (recycle) expect(made).toBe(Math.max(0, rows.length - before.size))
+    else expect(made).toBeGreaterThanOrEqual(10)
+    const indexes = rows.map((r) => Number(r.attributes('data-index')))
+    expect(indexes).toEqual([...indexes].sort((a, b) => a - b))
+    for (const row of rows) expect(row.text()).toBe(`Сообщение ${Number(row.attributes('data-index')) + 1}`)
+    expect(shownTexts(wrapper)).toContain('Сообщение 20')
     wrapper.unmount()
   })
 })

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { assignSlots } from './gridSlots'
+import { assignSlots } from './rowSlots'
 
 /** Slots after moving a window through these [from, to) positions, one by one. */
 function walk(...windows: Array<[number, number]>) {
@@ -13,7 +13,7 @@ function walk(...windows: Array<[number, number]>) {
   return seen
 }
 
-describe('grid slots', () => {
+describe('row slots', () => {
   it('keeps the slots of items that stay and hands the slots of those that left to those that come', () => {
     const [first, second] = walk([0, 8], [4, 12])
     expect([...first.values()]).toEqual([0, 1, 2, 3, 4, 5, 6, 7])
