@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { freshStoreLayer } from '../../tests/support/pinia'
 import { useAuthStore } from '@/core/stores/auth'
-import { earlyAnswer } from './early'
+import { arrived, earlyAnswer } from './early'
 
 beforeEach(() => {
   freshStoreLayer()
@@ -32,5 +32,19 @@ describe('an answer asked for early', () => {
     const early = earlyAnswer<string>()
     early.start('5', () => Promise.reject(new Error('down')), 1_000)
     await expect(early.take('5', 1_500)).rejects.toThrow('down')
+  })
+
+  it('can be read at once once it has come back, and not before or after a failure', async () => {
+    const early = earlyAnswer<string>()
+    let answer!: (value: string) => void
+    const ok = early.start('5', () => new Promise<string>((resolve) => (answer = resolve)), 1_000)
+    expect(arrived(ok)).toBeUndefined()
+    answer('list')
+    await ok
+    expect(arrived(ok)).toEqual({ value: 'list' })
+
+    const failed = early.start('6', () => Promise.reject(new Error('down')), 1_000)
+    await failed.catch(() => undefined)
+    expect(arrived(failed)).toBeUndefined()
   })
 })

@@ -11,12 +11,27 @@ export interface EarlyAnswer<T> {
   take(key: string, now?: number): Promise<T> | null
 }
 
+// What early answers came back with, once they did: read by `arrived`.
+const outcomes = new WeakMap<Promise<unknown>, { value: unknown }>()
+
+/**
+ * The value of an early answer that has already come back, or undefined while it is on its way
+ * (or when it failed). A page that finds its answer in builds its first screen with it at once,
+ * instead of drawing its loading state first and the whole screen again a moment later.
+ */
+export function arrived<T>(answer: Promise<T>): { value: T } | undefined {
+  return outcomes.get(answer) as { value: T } | undefined
+}
+
 export function earlyAnswer<T>(freshMs = 10_000): EarlyAnswer<T> {
   let early: { key: string; at: number; sameSession: () => boolean; answer: Promise<T> } | null = null
   return {
     start(key, ask, now = Date.now()) {
       const answer = ask()
-      answer.catch(() => undefined)
+      answer.then(
+        (value) => void outcomes.set(answer, { value }),
+        () => undefined,
+      )
       early = { key, at: now, sameSession: sessionCheck(), answer }
       return answer
     },

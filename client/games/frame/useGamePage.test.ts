@@ -4,6 +4,8 @@ import { effectScope, nextTick, ref, type EffectScope } from 'vue'
 import { clearPageError, fatalError } from '@/core/errors/pageError'
 import { useAuthStore } from '@/core/stores/auth'
 import type { AchievementStats, GameRecord, GameUserData } from '../model/types'
+import { routeAt } from '../../tests/support/route'
+import { prefetchGame, takePrefetchedGame } from './gamePrefetch'
 import { useGamePage, type GamePageCalls } from './useGamePage'
 
 /** Calls whose answers the test releases by hand, per game id. */
@@ -46,6 +48,25 @@ afterEach(() => {
 })
 
 describe('useGamePage', () => {
+  it.each([
+    ['has come back, the page has it at once', true],
+    ['is still on its way, the page shows its loading state until it comes', false],
+  ])('when the record asked for early %s', async (_name, cameBack) => {
+    takePrefetchedGame('')
+    let answer!: (record: GameRecord) => void
+    const asked = new Promise<GameRecord>((resolve) => (answer = resolve))
+    prefetchGame(routeAt('games-id-achivements-slug', { id: '5', slug: ['steam'] }), routeAt('user-library', {}), () => asked)
+    if (cameBack) {
+      answer(game(5))
+      await asked
+    }
+    const page = scope.run(() => useGamePage({ id: () => '5', calls: { achievementStats: async () => stats(3) } }))!
+    expect([page.loading.value, page.gameData.value]).toEqual(cameBack ? [false, game(5)] : [true, {}])
+    if (!cameBack) answer(game(5))
+    await flush()
+    expect([page.loading.value, page.gameData.value]).toEqual([false, game(5)])
+  })
+
   it('loads record, library entry and statistics in order for a signed-in user', async () => {
     useAuthStore().setToken('token')
     const m = manualCalls()

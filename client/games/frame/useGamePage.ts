@@ -1,5 +1,6 @@
 import { ref, toValue, watch, type MaybeRefOrGetter, type Ref } from 'vue'
 import { useRoute } from 'vue-router'
+import { arrived } from '@/core/async/early'
 import { useLatest, type LatestTicket } from '@/core/async/latest'
 import { showPageError } from '@/core/errors/pageError'
 import { currentToken } from '@/core/stores/auth'
@@ -68,7 +69,9 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
     try {
       // The record asked for when the navigation started, if the page uses the usual call.
       const early = calls.publicGame === defaultCalls.publicGame ? takePrefetchedGame(id) : null
-      const game = await (early ?? calls.publicGame(id))
+      // Usually it is in by the time the page's code is: the page is then drawn with it at once.
+      const ready = early ? arrived(early) : undefined
+      const game = ready ? ready.value : await (early ?? calls.publicGame(id))
       if (!ticket.isCurrent()) return
       gameData.value = game ?? {}
       loading.value = false

@@ -1,6 +1,7 @@
 // The achievement list of a game: loading, the choice of platform and store entry (kept for the
 // browser session), the one-at-a-time filter with its fallback to "all", and search.
 import { computed, markRaw, ref, shallowRef, watch, type Ref } from 'vue'
+import { arrived } from '@/core/async/early'
 import { useLatest } from '@/core/async/latest'
 import { whenIdle } from '@/core/cache/idle'
 import { achievementApi } from '../api/achievementApi'
@@ -77,7 +78,10 @@ export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<st
     loading.value = true
     error.value = null
     try {
-      const list = await (takePrefetchedList(id) ?? achievementApi.list(id, ticket.signal))
+      const early = takePrefetchedList(id)
+      // The router holds the page until the early answer is in, so the first screen has the list.
+      const ready = early ? arrived(early) : undefined
+      const list = ready ? ready.value : await (early ?? achievementApi.list(id, ticket.signal))
       if (!ticket.isCurrent()) return
       // Thousands of records that only the service changes: kept as they came, never made reactive.
       groups.value = markRaw(list)
