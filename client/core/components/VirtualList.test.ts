@@ -18,7 +18,7 @@ function render(items: Message[], recycle = false) {
       h(
         VirtualList<Message>,
         { ref: handle, items: list.value, estimateSize: 40, overscan: 2, initialHeight: 400, itemKey: (m: Message) => m.id, label: 'Переписка', recycle },
-        { default: ({ item }: { item: Message }) => h('p', { class: 'message' }, item.text) },
+        { default: ({ item }: { item: Message }) => h('button', { class: 'message', type: 'button' }, item.text) },
       ),
   })
   return { wrapper: mount(Host, { attachTo: document.body }), list, handle }
@@ -108,6 +108,27 @@ describe('VirtualList', () => {
     expect(indexes).toEqual([...indexes].sort((a, b) => a - b))
     for (const row of rows) expect(row.text()).toBe(`Сообщение ${Number(row.attributes('data-index')) + 1}`)
     expect(shownTexts(wrapper)).toContain('Сообщение 20')
+    wrapper.unmount()
+  })
+
+  it.each([
+    ['recycled', true],
+    ['not recycled', false],
+  ])('hands the focus of a row that scrolls out of a %s list to the list, and leaves it on a row that stays', async (_name, recycle) => {
+    const { wrapper } = render(thread(10_000), recycle)
+    await flushPromises()
+    const box = wrapper.get('[data-testid="virtual-list"]').element as HTMLElement
+    const scrollTo = async (top: number) => {
+      box.scrollTop = top
+      box.dispatchEvent(new Event('scroll'))
+      await flushPromises()
+    }
+    const button = (text: string) => wrapper.findAll('.message').find((m) => m.text() === text)!.element as HTMLElement
+    button('Сообщение 3').focus()
+    await scrollTo(40)
+    expect(document.activeElement).toBe(button('Сообщение 3'))
+    await scrollTo(4000)
+    expect(document.activeElement).toBe(box)
     wrapper.unmount()
   })
 })
