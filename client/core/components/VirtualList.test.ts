@@ -26,6 +26,15 @@ function render(items: Message[], recycle = false) {
 
 const shownTexts = (wrapper: ReturnType<typeof mount>) => wrapper.findAll('.message').map((m) => m.text())
 
+/** Scrolls the list's box to `top` as a browser would, and lets the list draw. */
+async function scrollTo(wrapper: ReturnType<typeof mount>, top: number): Promise<HTMLElement> {
+  const box = wrapper.get('[data-testid="virtual-list"]').element as HTMLElement
+  box.scrollTop = top
+  box.dispatchEvent(new Event('scroll'))
+  await flushPromises()
+  return box
+}
+
 describe('VirtualList', () => {
   it('draws only the rows of the visible part of a 10,000-message thread, over the height of all of them', async () => {
     const { wrapper } = render(thread(10_000))
@@ -43,10 +52,7 @@ describe('VirtualList', () => {
   it('moves its window with the scroll position', async () => {
     const { wrapper } = render(thread(10_000))
     await flushPromises()
-    const box = wrapper.get('[data-testid="virtual-list"]').element as HTMLElement
-    box.scrollTop = 200_000
-    box.dispatchEvent(new Event('scroll'))
-    await flushPromises()
+    await scrollTo(wrapper, 200_000)
     const rows = wrapper.findAll('.virtual-list__row').map((r) => Number(r.attributes('data-index')))
     expect(Math.min(...rows)).toBeGreaterThanOrEqual(4990)
     expect(Math.max(...rows)).toBeLessThanOrEqual(5015)
@@ -70,10 +76,7 @@ describe('VirtualList', () => {
   it('keeps the rows in view where they were when older rows are added above', async () => {
     const { wrapper, list, handle } = render(thread(200).slice(100))
     await flushPromises()
-    const box = wrapper.get('[data-testid="virtual-list"]').element as HTMLElement
-    box.scrollTop = 1200
-    box.dispatchEvent(new Event('scroll'))
-    await flushPromises()
+    const box = await scrollTo(wrapper, 1200)
     expect(wrapper.text()).toContain('Сообщение 131')
     await handle.value!.keepPositionWhile(async () => {
       list.value = [...thread(100), ...list.value]
@@ -87,18 +90,22 @@ describe('VirtualList', () => {
     expect(wrapper.text()).toContain('Сообщение 131')
     wrapper.unmount()
   })
+})
 
-  it.each([
-    ['recycled', true],
-    ['not recycled', false],
-  ])('scrolled by ten rows, a %s list keeps its rows in the list order, each showing its own message', async (_name, recycle) => {
+describe.each([
+  ['recycled', true],
+  ['not recycled', false],
+])('a %s list', (_name, recycle) => {
+  async function drawn() {
     const { wrapper } = render(thread(10_000), recycle)
     await flushPromises()
+    return wrapper
+  }
+
+  it('scrolled by ten rows, keeps its rows in the list order, each showing its own message', async () => {
+    const wrapper = await drawn()
     const before = new Set(wrapper.findAll('.virtual-list__row').map((r) => r.element))
-    const box = wrapper.get('[data-testid="virtual-list"]').element as HTMLElement
-    box.scrollTop = 400
-    box.dispatchEvent(new Event('scroll'))
-    await flushPromises()
+    await scrollTo(wrapper, 400)
     const rows = wrapper.findAll('.virtual-list__row')
     const made = rows.filter((r) => !before.has(r.element)).length
     // Recycled, only the rows the window grew by (it reaches above as well as below now) are new.
@@ -111,23 +118,13 @@ describe('VirtualList', () => {
     wrapper.unmount()
   })
 
-  it.each([
-    ['recycled', true],
-    ['not recycled', false],
-  ])('hands the focus of a row that scrolls out of a %s list to the list, and leaves it on a row that stays', async (_name, recycle) => {
-    const { wrapper } = render(thread(10_000), recycle)
-    await flushPromises()
-    const box = wrapper.get('[data-testid="virtual-list"]').element as HTMLElement
-    const scrollTo = async (top: number) => {
-      box.scrollTop = top
-      box.dispatchEvent(new Event('scroll'))
-      await flushPromises()
-    }
+  it('hands the focus of a row that scrolls out to the list, and leaves it on a row that stays', async () => {
+    const wrapper = await drawn()
     const button = (text: string) => wrapper.findAll('.message').find((m) => m.text() === text)!.element as HTMLElement
     button('Сообщение 3').focus()
-    await scrollTo(40)
+    await scrollTo(wrapper, 40)
     expect(document.activeElement).toBe(button('Сообщение 3'))
-    await scrollTo(4000)
+    const box = await scrollTo(wrapper, 4000)
     expect(document.activeElement).toBe(box)
     wrapper.unmount()
   })
