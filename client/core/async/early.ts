@@ -19,8 +19,8 @@ const outcomes = new WeakMap<Promise<unknown>, { value: unknown }>()
  * (or when it failed). A page that finds its answer in builds its first screen with it at once,
  * instead of drawing its loading state first and the whole screen again a moment later.
  */
-export function arrived<T>(answer: Promise<T>): { value: T } | undefined {
-  return outcomes.get(answer) as { value: T } | undefined
+export function arrived<T>(answer: Promise<T> | null): { value: T } | undefined {
+  return answer ? (outcomes.get(answer) as { value: T } | undefined) : undefined
 }
 
 export function earlyAnswer<T>(freshMs = 10_000): EarlyAnswer<T> {

@@ -70,7 +70,7 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
       // The record asked for when the navigation started, if the page uses the usual call.
       const early = calls.publicGame === defaultCalls.publicGame ? takePrefetchedGame(id) : null
       // Usually it is in by the time the page's code is: the page is then drawn with it at once.
-      const ready = early ? arrived(early) : undefined
+      const ready = arrived(early)
       const game = ready ? ready.value : await (early ?? calls.publicGame(id))
       if (!ticket.isCurrent()) return
       gameData.value = game ?? {}

@@ -80,7 +80,7 @@ export function useAchievementList(gameId: Ref<string | undefined>, slug: Ref<st
     try {
       const early = takePrefetchedList(id)
       // The router holds the page until the early answer is in, so the first screen has the list.
-      const ready = early ? arrived(early) : undefined
+      const ready = arrived(early)
       const list = ready ? ready.value : await (early ?? achievementApi.list(id, ticket.signal))
       if (!ticket.isCurrent()) return
       // Thousands of records that only the service changes: kept as they came, never made reactive.
