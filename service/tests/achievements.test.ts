@@ -30,6 +30,22 @@ describe('achievement list of the long game', () => {
     expect(mine[0].game_platform_infos[0].is_user_owned).toBe(true)
     expect(mine[0].game_platform_infos[0].achievements.some((a: any) => a.achieved)).toBe(true)
   })
+
+  it('is the same text in every encoding a caller may take, Cyrillic included', async () => {
+    const read = async (encoding: string) => {
+      const res = await fetch(`${svc.base}/api/game/public/${LONG_GAME_ID}/achievements/`, {
+        headers: { Authorization: `Bearer ${player}`, 'Accept-Encoding': encoding },
+      })
+      expect(res.headers.get('content-encoding') ?? 'identity').toBe(encoding)
+      expect(res.headers.get('content-type')).toBe('application/json; charset=utf-8')
+      return res.text() // fetch decodes
+    }
+    const plain = await read('identity')
+    const list = JSON.parse(plain)
+    expect(list[0].game_platform_infos[0].achievements).toHaveLength(LONG_GAME_ACHIEVEMENTS)
+    expect(plain).toMatch(/[а-яё]/i)
+    for (const encoding of ['br', 'gzip']) expect(await read(encoding)).toBe(plain)
+  })
 })
 
 describe('one achievement', () => {

@@ -308,7 +308,7 @@ describe('achievement list cache', () => {
   it('keeps lists up to its size limit, dropping the least recently used', () => {
     const roomy = new AchievementListParts(svc.app.db)
     expect(roomy.of(GAME)).toBe(roomy.of(GAME))
-    const oneGame = [...roomy.of(GAME).values()].reduce((n, e) => n + e.openJson.join('').length, 0)
+    const oneGame = [...roomy.of(GAME).values()].reduce((n, e) => n + e.open.reduce((sum, part) => sum + part.length, 0), 0)
     const tight = new AchievementListParts(svc.app.db, oneGame + 10)
     const first = tight.of(GAME)
     tight.of(GAME + 1)

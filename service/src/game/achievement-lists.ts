@@ -2,7 +2,8 @@
 // version stays the same. A long game has thousands of achievements: reading and serialising them
 // for every request held the event loop for 40-55 ms, and every other caller (the client's own
 // scripts among them) waited that long. A request now adds only what is its own: the caller's
-// unlocks and the discussion's counts.
+// unlocks and the discussion's counts. The parts are kept as UTF-8 bytes, so that an answer is
+// joined from them in one copy instead of being built as text and encoded again for every caller.
 import type { Database, Statement } from 'better-sqlite3'
 import type { CommentSummary } from '../achievements/repository.js'
 import { setFlags } from '../db/flags.js'
@@ -28,19 +29,22 @@ interface AchievementRow {
 export interface EntryAchievements {
   ids: number[]
   /** Each achievement's public fields as a JSON object not yet closed, so the caller's own fields can follow. */
-  openJson: string[]
+  open: Buffer[]
   uniqueCount: number
 }
 
-/** Closes an achievement's public JSON with the caller's state and, where there is a discussion, its counts. */
-export function closeAchievement(openJson: string, achievedTime: string | undefined, summary: CommentSummary | undefined): string {
+const NOT_ACHIEVED = Buffer.from(',"achieved":false,"achieved_time":null}')
+
+/** What closes an achievement's public JSON: the caller's state and, where there is a discussion, its counts. */
+export function achievementTail(achievedTime: string | undefined, summary: CommentSummary | undefined): Buffer {
+  // Most achievements of a long list are neither earned nor discussed: one shared tail for them.
+  if (achievedTime === undefined && !summary) return NOT_ACHIEVED
   const achieved = achievedTime === undefined ? '"achieved":false,"achieved_time":null' : `"achieved":true,"achieved_time":${JSON.stringify(achievedTime)}`
-  // A game may have thousands of achievements: a summary goes only where there is a discussion
-  // (readers count a missing one as none).
-  return summary ? `${openJson},${achieved},"comment_summary":${JSON.stringify(summary)}}` : `${openJson},${achieved}}`
+  // A summary goes only where there is a discussion (readers count a missing one as none).
+  return Buffer.from(summary ? `,${achieved},"comment_summary":${JSON.stringify(summary)}}` : `,${achieved}}`)
 }
 
-function openJson(a: AchievementRow): string {
+function openJson(a: AchievementRow): Buffer {
   const json = JSON.stringify({
     id: a.id,
     title: a.title,
@@ -55,7 +59,7 @@ function openJson(a: AchievementRow): string {
     // Only the flags that are set: the long lists stay half the size.
     achievement_details: setFlags(a.flags),
   })
-  return json.slice(0, -1)
+  return Buffer.from(json.slice(0, -1))
 }
 
 export class AchievementListParts {
@@ -65,10 +69,10 @@ export class AchievementListParts {
 
   constructor(
     db: Database,
-    /** Characters of JSON kept at most; the list just asked for always stays. */
-    maxChars = 32 * 1024 * 1024,
+    /** Bytes of JSON kept at most; the list just asked for always stays. */
+    maxBytes = 32 * 1024 * 1024,
   ) {
-    this.cache = new VersionedCache(maxChars)
+    this.cache = new VersionedCache(maxBytes)
     this.versionOf = prepared(db, 'SELECT version FROM achievement_list_versions WHERE game_id = ?').pluck()
     this.rowsOf = prepared(
       db,
@@ -85,16 +89,16 @@ export class AchievementListParts {
 
   private build(gameId: number): { value: Map<number, EntryAchievements>; size: number } {
     const entries = new Map<number, EntryAchievements>()
-    let chars = 0
+    let bytes = 0
     for (const row of this.rowsOf.all(gameId) as AchievementRow[]) {
       let entry = entries.get(row.platform_info_id)
-      if (!entry) entries.set(row.platform_info_id, (entry = { ids: [], openJson: [], uniqueCount: 0 }))
+      if (!entry) entries.set(row.platform_info_id, (entry = { ids: [], open: [], uniqueCount: 0 }))
       const json = openJson(row)
       entry.ids.push(row.id)
-      entry.openJson.push(json)
+      entry.open.push(json)
       if (row.is_platform_unique === 1) entry.uniqueCount++
-      chars += json.length
+      bytes += json.length
     }
-    return { value: entries, size: chars }
+    return { value: entries, size: bytes }
   }
 }

@@ -4,7 +4,7 @@
 import type { Database, Statement } from 'better-sqlite3'
 import { prepared } from '../db/statements.js'
 import type { CommentSummary } from '../achievements/repository.js'
-import { closeAchievement, type AchievementListParts } from './achievement-lists.js'
+import { achievementTail, type AchievementListParts } from './achievement-lists.js'
 import { coverPath, heroPath } from './media-paths.js'
 
 interface GameRow {
@@ -33,6 +33,10 @@ interface GameRow {
 }
 
 export type CollectionKey = 'recent' | 'popular' | 'most-played' | 'rating'
+
+// Pieces of the achievement-list JSON that every answer repeats.
+const COMMA = Buffer.from(',')
+const CLOSE_LIST = Buffer.from(']}')
 
 const COLLECTION_ORDER: Record<CollectionKey, string> = {
   recent: 'recent_adds DESC',
@@ -148,10 +152,10 @@ export class CatalogueRepository {
 
 
   /**
-   * The achievement lists per platform as JSON text, with the caller's unlocks, owned entries and
+   * The achievement lists per platform as UTF-8 JSON, with the caller's unlocks, owned entries and
    * plans when a user is given. The achievements' public part comes serialised from `parts`.
    */
-  gameAchievements(gameId: number, userId: number | null, parts: AchievementListParts, summaries: CommentSummaries = new Map()): string | null {
+  gameAchievements(gameId: number, userId: number | null, parts: AchievementListParts, summaries: CommentSummaries = new Map()): Buffer | null {
     const g = this.gameRow(gameId)
     if (!g) return null
     const vs = this.variants(gameId)
@@ -190,7 +194,8 @@ export class CatalogueRepository {
         unique_achievements_count: number
         user_platinum_data: Record<string, unknown>
       }
-      entries: string[]
+      /** Each store entry's JSON, in pieces joined once at the end. */
+      entries: Buffer[][]
     }
     const groups: Group[] = []
     for (const v of vs) {
@@ -217,22 +222,35 @@ export class CatalogueRepository {
         groups.push(group)
       }
       const list = byEntry.get(v.id)
-      const achievements: string[] = []
+      const isOwned = owned.has(v.id)
+      const head = JSON.stringify({ platform_info_id: v.id, is_user_owned: isOwned, game_id_on_platform: v.game_id_on_platform })
+      const pieces: Buffer[] = [Buffer.from(`${head.slice(0, -1)},"achievements":[`)]
       let anyAchieved = false
       if (list) {
         for (let i = 0; i < list.ids.length; i++) {
           const time = unlocked.get(list.ids[i])
           if (time !== undefined) anyAchieved = true
-          achievements.push(closeAchievement(list.openJson[i], time, summaries.get(list.ids[i])))
+          if (i > 0) pieces.push(COMMA)
+          pieces.push(list.open[i], achievementTail(time, summaries.get(list.ids[i])))
         }
       }
-      const isOwned = owned.has(v.id)
+      pieces.push(CLOSE_LIST)
       if (isOwned || anyAchieved) group.fields.has_user_progress = true
       group.fields.unique_achievements_count = Math.max(group.fields.unique_achievements_count, list?.uniqueCount ?? 0)
-      const head = JSON.stringify({ platform_info_id: v.id, is_user_owned: isOwned, game_id_on_platform: v.game_id_on_platform })
-      group.entries.push(`${head.slice(0, -1)},"achievements":[${achievements.join(',')}]}`)
+      group.entries.push(pieces)
     }
-    return `[${groups.map((x) => `${JSON.stringify(x.fields).slice(0, -1)},"game_platform_infos":[${x.entries.join(',')}]}`).join(',')}]`
+    const out: Buffer[] = [Buffer.from('[')]
+    groups.forEach((group, g) => {
+      if (g > 0) out.push(COMMA)
+      out.push(Buffer.from(`${JSON.stringify(group.fields).slice(0, -1)},"game_platform_infos":[`))
+      group.entries.forEach((pieces, e) => {
+        if (e > 0) out.push(COMMA)
+        for (const piece of pieces) out.push(piece)
+      })
+      out.push(CLOSE_LIST)
+    })
+    out.push(Buffer.from(']'))
+    return Buffer.concat(out)
   }
 
   achievementStats(gameId: number, userId: number | null) {

@@ -54,14 +54,15 @@ export function compressAnswer(
   payload: unknown,
   done: (err: Error | null, payload?: unknown) => void,
 ): void {
-  const size = typeof payload === 'string' ? Buffer.byteLength(payload) : Buffer.isBuffer(payload) ? payload.length : 0
-  if (size < COMPRESS_MIN_BYTES || reply.hasHeader('content-encoding') || request.method === 'HEAD') return done(null, payload)
+  // A long text is encoded once, here, and both measured and compressed as those bytes.
+  const bytes = typeof payload === 'string' ? (payload.length < COMPRESS_MIN_BYTES ? null : Buffer.from(payload)) : Buffer.isBuffer(payload) ? payload : null
+  if (!bytes || bytes.length < COMPRESS_MIN_BYTES || reply.hasHeader('content-encoding') || request.method === 'HEAD') return done(null, payload)
   reply.header('vary', withVary(reply.getHeader('vary'), 'Accept-Encoding'))
   const encoding = preferredEncoding(request.headers['accept-encoding'])
-  if (encoding === 'identity') return done(null, payload)
+  if (encoding === 'identity') return done(null, bytes)
   reply.header('content-encoding', encoding)
   reply.removeHeader('content-length')
-  compress(Buffer.from(payload as string | Buffer), encoding, 4).then(
+  compress(bytes, encoding, 4).then(
     (bytes) => done(null, bytes),
     (err: Error) => done(err),
   )
