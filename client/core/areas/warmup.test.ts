@@ -9,12 +9,11 @@ import { loadAhead, warmPagesWhenSignedIn } from './warmup'
 
 const Page = defineComponent({ name: 'Page', render: () => null })
 
-/** An idle wait the test releases by hand, with a record of what was loaded by then. */
+/** An idle wait that the test ends by hand, one moment at a time. */
 function handIdle() {
   const waiting: Array<() => void> = []
   return {
     idle: () => new Promise<void>((resolve) => waiting.push(resolve)),
-    waiting: () => waiting.length,
     async release() {
       waiting.shift()?.()
       // The loader runs and its answer settles before the next wait begins.
