@@ -193,3 +193,23 @@ describe('dark theme', () => {
     wrapper.unmount()
   })
 })
+
+describe('menu links', () => {
+  it('open their page in the client on a plain click and mark it; a click with Ctrl is the browser\'s', async () => {
+    answerBadges(0, [], 0)
+    const { wrapper, router } = await mountBar({ path: '/games', token: 'token' })
+    const entry = (title: string) => wrapper.findAll('a.menu__entry').find((e) => e.text().startsWith(title))!
+
+    const ctrl = new MouseEvent('click', { button: 0, ctrlKey: true, cancelable: true, bubbles: true })
+    entry('Библиотека игр').element.dispatchEvent(ctrl)
+    expect(ctrl.defaultPrevented).toBe(false)
+    expect(router.currentRoute.value.path).toBe('/games')
+
+    await entry('Библиотека игр').trigger('click', { button: 0 })
+    // The page's guard asks the service about the session first.
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/user/library'))
+    await flushPromises()
+    expect(entry('Библиотека игр').attributes('aria-current')).toBe('page')
+    wrapper.unmount()
+  })
+})
