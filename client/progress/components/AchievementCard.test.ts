@@ -1,5 +1,5 @@
 import { mount } from '@vue/test-utils'
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, onTestFinished } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import type { Achievement } from '../list/types'
 import AchievementCard from './AchievementCard.vue'
@@ -44,6 +44,21 @@ describe('an achievement card', () => {
     await router.isReady()
     await new Promise((resolve) => setTimeout(resolve, 0))
     expect(router.currentRoute.value.fullPath).toBe('/games/5/achivements/view/7')
+    card.unmount()
+  })
+
+  it('locks a secret one with the client\'s own placeholder picture until secrets are shown', async () => {
+    // The service on an origin of its own, as the desktop client has it.
+    ;(globalThis as { __VANTOR_CONFIG__?: unknown }).__VANTOR_CONFIG__ = { public: { apiBase: 'https://api.vantor.example' } }
+    onTestFinished(() => delete (globalThis as { __VANTOR_CONFIG__?: unknown }).__VANTOR_CONFIG__)
+    const secret = { ...achievement(9, 'nine.png'), hidden: true } as Achievement
+    const props = { achievement: secret, platform: 'Steam', gameId: '5', showHidden: false, owned: true, openType: undefined, preview: undefined }
+    const card = mount(AchievementCard, { props, global: { plugins: [anyRoute()] } })
+    expect(card.get('h4').text()).toBe('Это скрытое достижение')
+    expect(card.get('img').attributes('src')).toBe('/img/no_image.png')
+    await card.setProps({ showHidden: true })
+    expect(card.get('h4').text()).toContain('Достижение 9')
+    expect(card.get('img').attributes('src')).toBe('https://api.vantor.example/nine.png')
     card.unmount()
   })
 })
