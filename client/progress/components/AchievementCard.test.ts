@@ -50,7 +50,9 @@ describe('an achievement card', () => {
   it('locks a secret one with the client\'s own placeholder picture until secrets are shown', async () => {
     // The service on an origin of its own, as the desktop client has it.
     ;(globalThis as { __VANTOR_CONFIG__?: unknown }).__VANTOR_CONFIG__ = { public: { apiBase: 'https://api.vantor.example' } }
-    onTestFinished(() => delete (globalThis as { __VANTOR_CONFIG__?: unknown }).__VANTOR_CONFIG__)
+    onTestFinished(() => {
+      delete (globalThis as { __VANTOR_CONFIG__?: unknown }).__VANTOR_CONFIG__
+    })
     const secret = { ...achievement(9, 'nine.png'), hidden: true } as Achievement
     const props = { achievement: secret, platform: 'Steam', gameId: '5', showHidden: false, owned: true, openType: undefined, preview: undefined }
     const card = mount(AchievementCard, { props, global: { plugins: [anyRoute()] } })
