@@ -2,10 +2,11 @@
 // its first screen, time to re-filter and to search, and the longest task while the list scrolls.
 //
 // The first screen is timed two ways. Opened from inside the running app (what a player waits for
-// after a click: the page's code, its calls and its drawing, none of it cached), which is the
-// figure the goal is for. And loaded cold from the address bar, which also pays for starting the
-// whole client: that figure is set against the client's "/404" page loaded the same way, and what
-// the list adds to that baseline is reported beside it.
+// after a click: its calls and its drawing, with the page's code as the client has it by then; a
+// signed-in client loads the code of its most used pages once it is idle), which is the figure the
+// goal is for. And loaded cold from the address bar, which also pays for starting the whole client
+// and loading the page's code: that figure is set against the client's "/404" page loaded the same
+// way, and what the list adds to that baseline is reported beside it.
 import { launchChromium, requireBuilds, startLocalService } from './harness.mjs'
 
 const rounds = Number(process.env.ROUNDS ?? 5)
@@ -116,7 +117,7 @@ try {
     // The same client started on "/404": the baseline, and then the list opened from there.
     const { context, page, ms } = await open(browser, service.web, token, '/404', notFoundReady)
     figures.baseline.push(ms)
-    // Lets the start's own late work (menus, counters, fonts) settle, as it would before a click.
+    // Lets the start's own late work (menus, counters, fonts, the pages it loads ahead) settle, as it would before a click.
     await page.waitForTimeout(1500)
     figures.first.push(await navigateInApp(page, path))
     // A player looks at the list before choosing a filter: the page's own late work (pictures,

@@ -7,7 +7,9 @@ import { isFatal, showPageError } from './errors/pageError'
 import { installCanonicalLink } from './head/canonical'
 import { createAppRouter } from './router'
 import { areaStartups } from './areas/registry'
+import { warmPagesWhenSignedIn } from './areas/warmup'
 import { runStartupTasks, registerStartupTask } from './startup'
+import { useAuthStore } from './stores/auth'
 import { persistencePlugin } from './stores/persistence'
 import { installWidgets } from './ui/widgets'
 import './stores/session'
@@ -49,6 +51,9 @@ async function start() {
   await router.isReady()
 
   app.mount('#app')
+
+  const auth = useAuthStore()
+  void warmPagesWhenSignedIn(() => auth.isAuthenticated)
 }
 
 void start()

@@ -9,6 +9,8 @@ export default defineArea({
   name: 'games',
   pages: gamePages,
   prefetch: gamePagePrefetch,
+  // Every section of the game frame is one page: the game a player opens from the library.
+  warm: ['games-id'],
   slots: {
     headerSearch: () => import('./search/GlobalSearch.vue'),
   },

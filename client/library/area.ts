@@ -13,6 +13,7 @@ export default defineArea({
   pages: {
     'user-library': () => import('./pages/LibraryPage.vue'),
   },
+  warm: ['user-library'],
   menu: {
     entries: [
       { group: 'corner', order: 20, title: 'Библиотека игр', path: LIBRARY_PATH, icon: 'fa-layer-group' },

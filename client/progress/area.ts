@@ -14,4 +14,5 @@ export default defineArea({
   },
   // The list of a long game is one large answer: it loads while the page's code does.
   prefetch: { 'games-id-achivements-slug': prefetchOnArrival },
+  warm: ['games-id-achivements-slug', 'games-id-my-progress'],
 })

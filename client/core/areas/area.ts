@@ -97,6 +97,12 @@ export interface Area {
    * in, for a moment at most, so the page is drawn once, with its data, not empty first.
    */
   prefetch?: Record<string, RoutePrefetch>
+  /**
+   * Route names of the pages players open most (pages of any area). Once someone is signed in and
+   * the client is idle, their code is loaded ahead, one page at a time, so that the first visit
+   * waits for its data and its drawing only.
+   */
+  warm?: string[]
 }
 
 /** A route's early work: nothing to wait for, or the answer the page is held for. */

@@ -15,6 +15,17 @@ export function areaPages(list: readonly Area[] = clientAreas): Record<string, P
   return pages
 }
 
+/** The loaders of the pages the areas ask to load ahead, in the areas' order, each once. */
+export function pagesToWarm(list: readonly Area[] = clientAreas): PageLoader[] {
+  const pages = areaPages(list)
+  const names = [...new Set(list.flatMap((a) => a.warm ?? []))]
+  return names.map((name) => {
+    const loader = pages[name]
+    if (!loader) throw new Error(`Route "${name}" is to be loaded ahead but no area has its page`)
+    return loader
+  })
+}
+
 export function areaGuards(list: readonly Area[] = clientAreas): Record<string, GuardName[]> {
   const guards: Record<string, GuardName[]> = {}
   for (const area of list) {

@@ -1,0 +1,47 @@
+// Loading ahead the code of the pages players open most (the areas' `warm` lists). It waits for a
+// signed-in session, since the sign-in page has no use for it, and then takes one page at a time
+// whenever the client is idle, so it never competes with what the player is doing.
+import { watch } from 'vue'
+import { whenIdle } from '../cache/idle'
+import type { PageLoader } from './area'
+import { pagesToWarm } from './registry'
+
+/** Loads each page in turn, each once the client is idle; stops at the first failure. */
+export async function loadAhead(loaders: readonly PageLoader[], idle: () => Promise<void> = whenIdle): Promise<void> {
+  for (const load of loaders) {
+    await idle()
+    try {
+      await load()
+    } catch (error) {
+      // Offline or a build that changed meanwhile: each page still loads when it is opened, and
+      // reports its own failure then.
+      console.warn('Не удалось загрузить страницы заранее', error)
+      return
+    }
+  }
+}
+
+/** Starts loading ahead once, the first time `signedIn` is true; resolves when it has finished. */
+export function warmPagesWhenSignedIn(
+  signedIn: () => boolean,
+  loaders: readonly PageLoader[] = pagesToWarm(),
+  idle?: () => Promise<void>,
+): Promise<void> {
+  return new Promise((resolve) => {
+    let started = false
+    let stop: (() => void) | null = null
+    const handle = watch(
+      signedIn,
+      (now) => {
+        if (!now || started) return
+        started = true
+        stop?.()
+        void loadAhead(loaders, idle).then(resolve)
+      },
+      { immediate: true },
+    )
+    // Already signed in: the watch started the work before its handle existed.
+    if (started) handle()
+    else stop = handle
+  })
+}
