@@ -22,26 +22,19 @@ export async function loadAhead(loaders: readonly PageLoader[], idle: () => Prom
 }
 
 /** Starts loading ahead once, the first time `signedIn` is true; resolves when it has finished. */
-export function warmPagesWhenSignedIn(
+export async function warmPagesWhenSignedIn(
   signedIn: () => boolean,
   loaders: readonly PageLoader[] = pagesToWarm(),
   idle?: () => Promise<void>,
 ): Promise<void> {
-  return new Promise((resolve) => {
-    let started = false
-    let stop: (() => void) | null = null
-    const handle = watch(
-      signedIn,
-      (now) => {
-        if (!now || started) return
-        started = true
-        stop?.()
-        void loadAhead(loaders, idle).then(resolve)
-      },
-      { immediate: true },
-    )
-    // Already signed in: the watch started the work before its handle existed.
-    if (started) handle()
-    else stop = handle
-  })
+  if (!signedIn()) {
+    await new Promise<void>((resolve) => {
+      const stop = watch(signedIn, (now) => {
+        if (!now) return
+        stop()
+        resolve()
+      })
+    })
+  }
+  await loadAhead(loaders, idle)
 }

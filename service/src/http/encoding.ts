@@ -54,8 +54,9 @@ export function compressAnswer(
   payload: unknown,
   done: (err: Error | null, payload?: unknown) => void,
 ): void {
-  // A long text is encoded once, here, and both measured and compressed as those bytes.
-  const bytes = typeof payload === 'string' ? (payload.length < COMPRESS_MIN_BYTES ? null : Buffer.from(payload)) : Buffer.isBuffer(payload) ? payload : null
+  // A long text is encoded once, here, and both measured and compressed as those bytes; a text too
+  // short to reach the limit even at three bytes a character is passed on without encoding it.
+  const bytes = typeof payload === 'string' ? (payload.length * 3 < COMPRESS_MIN_BYTES ? null : Buffer.from(payload)) : Buffer.isBuffer(payload) ? payload : null
   if (!bytes || bytes.length < COMPRESS_MIN_BYTES || reply.hasHeader('content-encoding') || request.method === 'HEAD') return done(null, payload)
   reply.header('vary', withVary(reply.getHeader('vary'), 'Accept-Encoding'))
   const encoding = preferredEncoding(request.headers['accept-encoding'])
