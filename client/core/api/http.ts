@@ -1,5 +1,7 @@
 // The one HTTP layer under every request helper: it builds the address and body, sends the call
-// once (no time-out, retry or cache), parses JSON and turns failures into ApiError values.
+// once (no time-out, retry or cache), parses JSON and turns failures into ApiError values. A call
+// holds the client busy until its answer is read, so work that can wait stays out of its way.
+import { busyWhile } from '../async/busy'
 import { ApiError } from './errors'
 
 export type HttpMethod = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE'
@@ -78,7 +80,11 @@ function networkError(req: HttpRequest, cause: unknown): ApiError {
  * Sends the call and reads the answer whatever its status; rejects only when there is no answer or
  * its body is not JSON. The social helpers build on this because they report statuses as values.
  */
-export async function send(req: HttpRequest): Promise<HttpAnswer> {
+export function send(req: HttpRequest): Promise<HttpAnswer> {
+  return busyWhile(() => sendNow(req))
+}
+
+async function sendNow(req: HttpRequest): Promise<HttpAnswer> {
   let response: Response
   try {
     response = await fetch(withQuery(req.url, req.query), buildInit(req))
@@ -90,7 +96,11 @@ export async function send(req: HttpRequest): Promise<HttpAnswer> {
 }
 
 /** Sends the call and resolves with the parsed body of a 2xx answer; anything else rejects with an ApiError. */
-export async function request<T = unknown>(req: HttpRequest): Promise<T> {
+export function request<T = unknown>(req: HttpRequest): Promise<T> {
+  return busyWhile(() => requestNow<T>(req))
+}
+
+async function requestNow<T>(req: HttpRequest): Promise<T> {
   let response: Response
   try {
     response = await fetch(withQuery(req.url, req.query), buildInit(req))

@@ -1,13 +1,14 @@
 // Loading ahead the code of the pages players open most (the areas' `warm` lists). It waits for a
 // signed-in session, since the sign-in page has no use for it, and then takes one page at a time
-// whenever the client is idle, so it never competes with what the player is doing.
+// whenever the client has been quiet for a moment, so it never competes with what the player is
+// waiting for.
 import { watch } from 'vue'
-import { whenIdle } from '../cache/idle'
+import { whenQuiet } from '../async/busy'
 import type { PageLoader } from './area'
 import { pagesToWarm } from './registry'
 
-/** Loads each page in turn, each once the client is idle; stops at the first failure. */
-export async function loadAhead(loaders: readonly PageLoader[], idle: () => Promise<void> = whenIdle): Promise<void> {
+/** Loads each page in turn, each once the client is quiet; stops at the first failure. */
+export async function loadAhead(loaders: readonly PageLoader[], idle: () => Promise<void> = () => whenQuiet()): Promise<void> {
   for (const load of loaders) {
     await idle()
     try {

@@ -8,6 +8,7 @@
 // answers only a list saved under the stamp asked for, whole, so a half-written or another user's
 // list is never taken for the one wanted.
 import { createStore, del, delMany, get, keys, set, type UseStore } from 'idb-keyval'
+import { busyWhile } from '../async/busy'
 import { createLatest, type Latest, type LatestTicket } from '../async/latest'
 import { nextTask, whenIdle } from './idle'
 
@@ -87,7 +88,12 @@ export async function saveList<T>(key: string, items: readonly T[], stamp: strin
 }
 
 /** The list saved under `key` with exactly this stamp, or null (none, another stamp, unreadable). */
-export async function loadList<T>(key: string, stamp: string): Promise<T[] | null> {
+export function loadList<T>(key: string, stamp: string): Promise<T[] | null> {
+  // The page waits for the list: work that can wait keeps out of the way meanwhile.
+  return busyWhile(() => readList<T>(key, stamp))
+}
+
+async function readList<T>(key: string, stamp: string): Promise<T[] | null> {
   try {
     const manifest = (await get(key, db())) as Manifest | undefined
     if (!manifest || manifest.stamp !== stamp || !Number.isInteger(manifest.pieces)) return null

@@ -5,6 +5,7 @@ import { withTestServer, UNREACHABLE, useServiceBase } from '../../tests/support
 import { useAuthStore } from '../stores/auth'
 import { registerUserBoundStore } from '../stores/session'
 import { useUserStore } from '../stores/user'
+import { QUIET_MS, whenQuiet } from '../async/busy'
 import { createAppRouter, HOLD_FOR_ANSWER_MS } from './index'
 
 type Session = 'none' | 'rejected' | 'unreachable' | 'player' | 'staff'
@@ -148,6 +149,46 @@ describe('early work of a route', () => {
       await vi.advanceTimersByTimeAsync(0)
       await failed
       expect(arrived).toBe('/games/7')
+    } finally {
+      vi.useRealTimers()
+    }
+  })
+})
+
+describe('a navigation', () => {
+  it('holds the client busy until it ends, however it ends', async () => {
+    arrange('none')
+    const router = createAppRouter(createMemoryHistory(), { 'games-id': () => new Promise<void>(() => undefined) })
+    await router.push('/games/5')
+    let refuse = false
+    router.beforeEach(() => {
+      if (refuse) throw new Error('guard failed')
+    })
+    let quiet = false
+    const watchQuiet = () => {
+      quiet = false
+      void whenQuiet(QUIET_MS, async () => undefined).then(() => (quiet = true))
+    }
+
+    vi.useFakeTimers()
+    try {
+      // Held by an answer that does not come: busy until the page is let through without it.
+      const held = router.push('/games/6')
+      await vi.advanceTimersByTimeAsync(0)
+      watchQuiet()
+      await vi.advanceTimersByTimeAsync(HOLD_FOR_ANSWER_MS + QUIET_MS - 20)
+      expect(quiet).toBe(false)
+      await held
+      await vi.advanceTimersByTimeAsync(40)
+      expect(quiet).toBe(true)
+
+      refuse = true
+      const refused = router.push('/games/7').catch(() => 'refused')
+      await vi.advanceTimersByTimeAsync(0)
+      expect(await refused).toBe('refused')
+      watchQuiet()
+      await vi.advanceTimersByTimeAsync(QUIET_MS + 10)
+      expect(quiet).toBe(true)
     } finally {
       vi.useRealTimers()
     }

@@ -1,5 +1,6 @@
 import { createRouter, createWebHistory, createMemoryHistory, type RouteLocationNormalized, type RouterHistory } from 'vue-router'
 import type { RoutePrefetch } from '../areas/area'
+import { holdBusy } from '../async/busy'
 import { areaPrefetch } from '../areas/registry'
 import { checkauth } from './checkauth'
 import { setCurrentRouter } from './current'
@@ -32,6 +33,19 @@ export function createAppRouter(
   prefetch: Record<string, RoutePrefetch> = areaPrefetch(),
 ) {
   const router = createRouter({ history, routes: buildRoutes(), stringifyQuery, scrollBehavior })
+  // A navigation holds the client busy from its start until it ends, however it ends; a newer one
+  // takes over the hold of one it replaces.
+  let endNavigation: (() => void) | null = null
+  const navigationOver = () => {
+    endNavigation?.()
+    endNavigation = null
+  }
+  router.beforeEach(() => {
+    navigationOver()
+    endNavigation = holdBusy()
+  })
+  router.afterEach(navigationOver)
+  router.onError(navigationOver)
   router.beforeEach(() => noteWindowPosition())
   router.beforeEach((to) => (needsGuard(to, 'checkauth') ? checkauth(to) : true))
   // After the guards let the navigation through and before the page's code loads.
