@@ -25,7 +25,7 @@ const scenarios = [
   {
     name: 'game page /games/42',
     path: '/games/42',
-    ready: () => !!document.querySelector('[data-testid="game-facts"]') && !!document.querySelector('[data-testid="feed-placeholder"]'),
+    ready: () => !!document.querySelector('[data-testid="game-facts"]') && !!document.querySelector('[data-testid="feed-empty"]'),
   },
 ]
 
