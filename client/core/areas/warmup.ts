@@ -8,9 +8,9 @@ import type { PageLoader } from './area'
 import { pagesToWarm } from './registry'
 
 /** Loads each page in turn, each once the client is quiet; stops at the first failure. */
-export async function loadAhead(loaders: readonly PageLoader[], idle: () => Promise<void> = () => whenQuiet()): Promise<void> {
+export async function loadAhead(loaders: readonly PageLoader[], quiet: () => Promise<void> = whenQuiet): Promise<void> {
   for (const load of loaders) {
-    await idle()
+    await quiet()
     try {
       await load()
     } catch (error) {
@@ -26,7 +26,7 @@ export async function loadAhead(loaders: readonly PageLoader[], idle: () => Prom
 export async function warmPagesWhenSignedIn(
   signedIn: () => boolean,
   loaders: readonly PageLoader[] = pagesToWarm(),
-  idle?: () => Promise<void>,
+  quiet?: () => Promise<void>,
 ): Promise<void> {
   if (!signedIn()) {
     await new Promise<void>((resolve) => {
@@ -37,5 +37,5 @@ export async function warmPagesWhenSignedIn(
       })
     })
   }
-  await loadAhead(loaders, idle)
+  await loadAhead(loaders, quiet)
 }

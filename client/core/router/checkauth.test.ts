@@ -1,11 +1,11 @@
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory } from 'vue-router'
 import { freshStoreLayer } from '../../tests/support/pinia'
+import { QUIET_MS, whenQuiet } from '../async/busy'
 import { withTestServer, UNREACHABLE, useServiceBase } from '../../tests/support/testServer'
 import { useAuthStore } from '../stores/auth'
 import { registerUserBoundStore } from '../stores/session'
 import { useUserStore } from '../stores/user'
-import { QUIET_MS, whenQuiet } from '../async/busy'
 import { createAppRouter, HOLD_FOR_ANSWER_MS } from './index'
 
 type Session = 'none' | 'rejected' | 'unreachable' | 'player' | 'staff'
