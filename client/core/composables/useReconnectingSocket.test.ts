@@ -1,19 +1,26 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { effectScope, type EffectScope } from 'vue'
 import { FakeSocket } from '../../tests/support/fakeSocket'
 import { doublingDelay, useReconnectingSocket, type ReconnectingSocketOptions } from './useReconnectingSocket'
 
 
 const last = () => FakeSocket.last()
 
+// Every socket lives in a scope that ends with its test, so no earlier test's socket hears the
+// window's events of a later one.
+const scopes: EffectScope[] = []
+
 function socketWith(options: Partial<ReconnectingSocketOptions> = {}) {
   let token = 'tok-1'
-  const socket = useReconnectingSocket({
+  const scope = effectScope()
+  scopes.push(scope)
+  const socket = scope.run(() => useReconnectingSocket({
     url: () => (token ? `ws://service.test/ws/notifications/?token=${token}` : null),
     retryDelay: doublingDelay({ capMs: 60_000 }),
     WebSocketImpl: FakeSocket as unknown as typeof WebSocket,
     label: 'test-ws',
     ...options,
-  })
+  }))!
   return { socket, setToken: (value: string) => (token = value) }
 }
 
@@ -38,6 +45,7 @@ beforeEach(() => {
   vi.useFakeTimers()
 })
 afterEach(() => {
+  for (const scope of scopes.splice(0)) scope.stop()
   vi.useRealTimers()
   vi.restoreAllMocks()
 })
@@ -156,5 +164,88 @@ describe('useReconnectingSocket', () => {
     expect(written.map(String).join(' ')).not.toContain('tok-1')
     // Both failed creations went on by the schedule.
     expect(socket.attempts.value).toBe(2)
+  })
+})
+
+describe('coming back with the connection', () => {
+  let visibility: DocumentVisibilityState = 'visible'
+  beforeEach(() => {
+    visibility = 'visible'
+    vi.spyOn(document, 'visibilityState', 'get').mockImplementation(() => visibility)
+  })
+  const online = () => window.dispatchEvent(new Event('online'))
+  const shown = () => {
+    visibility = 'visible'
+    document.dispatchEvent(new Event('visibilitychange'))
+  }
+
+  it.each([
+    ['the browser is online again', online],
+    ['the page comes into view', shown],
+  ])('retries at once when %s, also after the schedule gave up, with a fresh schedule', async (_case, resume) => {
+    const { socket } = socketWith({ retryDelay: doublingDelay({ capMs: 30_000, maxAttempts: 2 }) })
+    socket.connect()
+    last().drop()
+    // Waiting 2 s for the first retry: the event does not wait.
+    resume()
+    expect(FakeSocket.made).toHaveLength(2)
+    expect(await waitsOver(2)).toEqual([2000, 4000])
+    last().drop()
+    await vi.advanceTimersByTimeAsync(600_000)
+    expect(socket.gaveUp.value).toBe(true)
+    const made = FakeSocket.made.length
+
+    resume()
+    expect(FakeSocket.made).toHaveLength(made + 1)
+    expect(socket.gaveUp.value).toBe(false)
+    expect(socket.attempts.value).toBe(0)
+    last().drop()
+    expect(await waitsOver(1)).toEqual([2000])
+  })
+
+  it.each([
+    ['it is open', (s: ReturnType<typeof socketWith>['socket']) => {
+      s.connect()
+      last().open()
+    }],
+    ['it was closed on purpose', (s: ReturnType<typeof socketWith>['socket']) => {
+      s.connect()
+      s.disconnect(1000, 'logout')
+    }],
+    ['the service refused the token', (s: ReturnType<typeof socketWith>['socket']) => {
+      s.connect()
+      last().drop(4401)
+    }],
+    ['it was never opened', () => {}],
+  ])('leaves the socket alone when %s', async (_case, arrange) => {
+    const { socket } = socketWith()
+    arrange(socket)
+    const made = FakeSocket.made.length
+    online()
+    visibility = 'hidden'
+    document.dispatchEvent(new Event('visibilitychange'))
+    shown()
+    expect(FakeSocket.made).toHaveLength(made)
+  })
+
+  it('stops listening when its owner goes', () => {
+    const { socket } = socketWith()
+    scopes[0].stop()
+    // Used on after its owner went (a mistake, but a harmless one): the window no longer moves it.
+    socket.connect()
+    last().drop()
+    online()
+    shown()
+    expect(FakeSocket.made).toHaveLength(1)
+  })
+
+  it('tries again on demand after giving up', async () => {
+    const { socket } = socketWith({ retryDelay: () => null })
+    socket.connect()
+    last().drop()
+    expect(socket.gaveUp.value).toBe(true)
+    socket.reconnect()
+    last().open()
+    expect([FakeSocket.made.length, socket.isConnected.value, socket.gaveUp.value]).toEqual([2, true, false])
   })
 })

@@ -27,14 +27,24 @@ export interface ReconnectingSocketOptions {
   label?: string
   /** The WebSocket class; tests pass their own. */
   WebSocketImpl?: typeof WebSocket
+  /**
+   * Where the browser says the connection came back (`online`) or the page came into view
+   * (`visibilitychange`); a socket the network dropped is then tried again at once, with a fresh
+   * schedule, even one that had given up. The global window by default; null listens to nothing.
+   */
+  window?: Window | null
 }
 
 export interface ReconnectingSocket {
   isConnected: Ref<boolean>
   /** Retries since the last successful open. */
   attempts: Ref<number>
+  /** The schedule ran out and nothing has tried again since. */
+  gaveUp: Ref<boolean>
   /** Opens the socket unless one exists; cancels a pending retry. */
   connect: () => void
+  /** Tries again at once with a fresh schedule, unless the socket is open or was closed on purpose. */
+  reconnect: () => void
   /** Closes on purpose: no retry follows. */
   disconnect: (code?: number, reason?: string) => void
   /** Sends one text frame when connected; false otherwise. */
@@ -54,8 +64,12 @@ export function useReconnectingSocket(options: ReconnectingSocketOptions): Recon
   const label = options.label ?? 'socket'
   const isConnected = ref(false)
   const attempts = ref(0)
+  const gaveUp = ref(false)
   let socket: WebSocket | null = null
   let timer: ReturnType<typeof setTimeout> | null = null
+  // Whether the owner wants the socket open: set by connect, cleared by disconnect and by a close
+  // after which the service does not want the client back. Only a wanted socket is resumed.
+  let wanted = false
 
   function cancelRetry() {
     if (timer !== null) clearTimeout(timer)
@@ -67,6 +81,7 @@ export function useReconnectingSocket(options: ReconnectingSocketOptions): Recon
     const attempt = attempts.value + 1
     const delay = options.retryDelay(attempt)
     if (delay === null) {
+      gaveUp.value = true
       options.onGiveUp?.()
       return
     }
@@ -81,6 +96,8 @@ export function useReconnectingSocket(options: ReconnectingSocketOptions): Recon
   function connect() {
     if (socket) return
     cancelRetry()
+    wanted = true
+    gaveUp.value = false
     const url = options.url()
     if (!url) return
     const Impl = options.WebSocketImpl ?? globalThis.WebSocket
@@ -118,11 +135,19 @@ export function useReconnectingSocket(options: ReconnectingSocketOptions): Recon
       socket = null
       isConnected.value = false
       options.onClose?.(event)
-      if (!FINAL_CLOSE_CODES.includes(event.code)) scheduleRetry()
+      if (FINAL_CLOSE_CODES.includes(event.code)) wanted = false
+      else scheduleRetry()
     }
   }
 
+  function reconnect() {
+    if (socket || !wanted) return
+    attempts.value = 0
+    connect()
+  }
+
   function disconnect(code = 1000, reason?: string) {
+    wanted = false
     cancelRetry()
     const closing = socket
     socket = null
@@ -141,7 +166,20 @@ export function useReconnectingSocket(options: ReconnectingSocketOptions): Recon
     return true
   }
 
-  if (getCurrentScope()) onScopeDispose(() => disconnect())
+  const win = options.window === undefined ? globalThis.window : options.window
+  const onVisibility = () => {
+    if (win?.document.visibilityState === 'visible') reconnect()
+  }
+  win?.addEventListener('online', reconnect)
+  win?.document.addEventListener('visibilitychange', onVisibility)
 
-  return { isConnected, attempts, connect, disconnect, send }
+  if (getCurrentScope()) {
+    onScopeDispose(() => {
+      disconnect()
+      win?.removeEventListener('online', reconnect)
+      win?.document.removeEventListener('visibilitychange', onVisibility)
+    })
+  }
+
+  return { isConnected, attempts, gaveUp, connect, reconnect, disconnect, send }
 }

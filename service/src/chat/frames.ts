@@ -1,6 +1,12 @@
-// Frames a client sends on the chat socket. Anything malformed is dropped without an answer:
-// the socket stays open, and a refused message is not echoed, so the client keeps it unconfirmed.
+// Frames a client sends on the chat socket. Anything malformed is dropped without an answer and
+// the socket stays open. A message the service refuses (blocked, unknown thread, empty, too long)
+// is answered on the sender's socket with an "error" frame carrying the reason and the frame's
+// `client_id`, so the client can show that very message as not sent instead of waiting for it.
+import { HttpError } from '../http/errors.js'
 import type { ChatHub } from './hub.js'
+
+/** Sends one frame back on the socket the client's frame came from. */
+export type Reply = (frame: Record<string, unknown>) => void
 
 const isId = (v: unknown): v is number => typeof v === 'number' && Number.isSafeInteger(v) && v > 0
 
@@ -10,7 +16,7 @@ function idOf(v: unknown): number | null {
   return null
 }
 
-export function handleChatFrame(hub: ChatHub, userId: number, text: string): void {
+export function handleChatFrame(hub: ChatHub, userId: number, text: string, reply: Reply = () => {}): void {
   let frame: Record<string, unknown>
   try {
     const parsed: unknown = JSON.parse(text)
@@ -28,7 +34,13 @@ export function handleChatFrame(hub: ChatHub, userId: number, text: string): voi
         if (threadId === null || typeof content !== 'string' || !Array.isArray(attachments)) return
         const ids = attachments.map(idOf)
         if (ids.some((id) => id === null)) return
-        hub.send(userId, { threadId, content, attachmentIds: ids as number[] })
+        try {
+          hub.send(userId, { threadId, content, attachmentIds: ids as number[] })
+        } catch (error) {
+          if (!(error instanceof HttpError)) throw error
+          const clientId = typeof frame.client_id === 'string' ? frame.client_id.slice(0, 64) : undefined
+          reply({ type: 'error', error: error.detail, thread_id: threadId, ...(clientId === undefined ? {} : { client_id: clientId }) })
+        }
         return
       }
       case 'typing': {
@@ -43,6 +55,6 @@ export function handleChatFrame(hub: ChatHub, userId: number, text: string): voi
       }
     }
   } catch {
-    // A refusal (blocked, unknown thread, empty message) has no answer on this channel.
+    // A refused typing signal or read report has no answer on this channel.
   }
 }

@@ -91,13 +91,21 @@ export class ChatHub {
     }
   }
 
-  /** Marks the message and every earlier one of its thread read, and tells the other members. */
+  /**
+   * Marks the message and every earlier one of its thread read, and tells the other members. Each
+   * hears of the newest of their own messages the reader has now read (else of the message itself):
+   * their client marks it and every earlier one of theirs, so all their ticks change at once.
+   */
   markRead(userId: number, messageId: number): void {
     const message = this.repo.message(messageId)
     if (!message || !this.repo.thread(userId, message.thread_id)) throw chatError(404, TEXT.messageNotFound)
-    if (!this.repo.markReadUpTo(message.thread_id, userId, messageId)) return
-    for (const member of this.repo.members(message.thread_id)) {
-      if (member !== userId) this.app.chatSockets.send(member, { type: 'message_read', message_id: messageId, thread_id: message.thread_id, user_id: userId })
+    const threadId = message.thread_id
+    const before = this.repo.readMarksOf(threadId).get(userId) ?? 0
+    if (!this.repo.markReadUpTo(threadId, userId, messageId)) return
+    for (const member of this.repo.members(threadId)) {
+      if (member === userId) continue
+      const theirs = this.repo.newestOfSenderIn(threadId, member, before, messageId) ?? messageId
+      this.app.chatSockets.send(member, { type: 'message_read', message_id: theirs, thread_id: threadId, user_id: userId })
     }
   }
 

@@ -60,6 +60,7 @@ export class ChatRepository {
   private readonly readMarks
   private readonly newest
   private readonly unreadCount
+  private readonly newestOfSender
   private readonly page
   private readonly messageById
   private readonly insertMessage
@@ -90,6 +91,9 @@ export class ChatRepository {
     // every thread by rowid instead of this thread's messages after the mark.
     this.unreadCount = db
       .prepare('SELECT COUNT(*) FROM messages INDEXED BY messages_thread WHERE thread_id = ? AND id > ? AND sender_id != ?')
+      .pluck()
+    this.newestOfSender = db
+      .prepare('SELECT MAX(id) FROM messages INDEXED BY messages_thread WHERE thread_id = ? AND id > ? AND id <= ? AND sender_id = ?')
       .pluck()
     // Pages count back from the newest message: offset 0 is the latest page.
     this.page = db.prepare('SELECT * FROM messages WHERE thread_id = ? ORDER BY id DESC LIMIT ? OFFSET ?')
@@ -185,6 +189,11 @@ export class ChatRepository {
       this.markRead.run(id, threadId, senderId, id)
       return this.message(id)!
     })()
+  }
+
+  /** The newest message of the sender with an id in (after, upTo], if any. */
+  newestOfSenderIn(threadId: number, senderId: number, after: number, upTo: number): number | null {
+    return (this.newestOfSender.get(threadId, after, upTo, senderId) as number | null) ?? null
   }
 
   /** Moves the reader's mark up to the message; false when it was already there. */

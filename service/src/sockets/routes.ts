@@ -5,7 +5,7 @@
 import type { WebSocket } from 'ws'
 import type { RoutePlugin } from '../app.js'
 import { userForToken } from '../auth/tokens.js'
-import { handleChatFrame } from '../chat/frames.js'
+import { handleChatFrame, type Reply } from '../chat/frames.js'
 import { chatHubOf } from '../chat/hub.js'
 import { object } from '../http/schemas.js'
 import type { SocketRegistry } from './registry.js'
@@ -36,7 +36,7 @@ export const socketRoutes: RoutePlugin = async (api, { app }) => {
   })
 
   /** What a socket does with a client's text frame; the notification channel reads none. */
-  type FrameHandler = (userId: number, text: string) => void
+  type FrameHandler = (userId: number, text: string, reply: Reply) => void
   const endpoint = (path: string, registry: SocketRegistry, onFrame: FrameHandler | null) =>
     api.get<{ Querystring: { token?: string } }>(
       path,
@@ -54,7 +54,7 @@ export const socketRoutes: RoutePlugin = async (api, { app }) => {
         socket.on('close', () => open.delete(socket))
         const userId = user.id
         socket.on('message', (data, isBinary) => {
-          if (onFrame && !isBinary) onFrame(userId, data.toString())
+          if (onFrame && !isBinary) onFrame(userId, data.toString(), (frame) => socket.send(JSON.stringify(frame)))
         })
         registry.add(user.id, socket)
       },
@@ -62,5 +62,5 @@ export const socketRoutes: RoutePlugin = async (api, { app }) => {
 
   const chat = chatHubOf(app)
   endpoint('/ws/notifications/', app.notifications.sockets, null)
-  endpoint('/ws/chat/', app.chatSockets, (userId, text) => handleChatFrame(chat, userId, text))
+  endpoint('/ws/chat/', app.chatSockets, (userId, text, reply) => handleChatFrame(chat, userId, text, reply))
 }
