@@ -149,19 +149,60 @@ describe('live channel', () => {
     theirs.close()
   })
 
-  it('stores a "chat_message" frame and drops malformed ones without closing', async () => {
+  it('stores a "chat_message" frame, answers a refused one with its reason and drops malformed ones, without closing', async () => {
     const threadId = await directThread(player, staffId)
     const ws = await socket(player)
     const frames = collect(ws)
-    for (const bad of ['not json', '[]', JSON.stringify({ type: 'chat_message', thread_id: 4, content: 'чужая' }), JSON.stringify({ type: 'chat_message', thread_id: threadId, content: '   ' })]) {
-      ws.send(bad)
-    }
+    const refused = [
+      [{ thread_id: 4, content: 'чужая', client_id: 'c-1' }, 'Беседа не найдена.'],
+      [{ thread_id: threadId, content: '   ', client_id: 'c-2' }, 'Сообщение не может быть пустым.'],
+      [{ thread_id: threadId, content: 'я'.repeat(5001) }, 'Сообщение не может быть длиннее 5000 символов.'],
+    ] as const
+    for (const bad of ['not json', '[]', JSON.stringify({ type: 'chat_message', thread_id: 'x', content: 'без беседы' })]) ws.send(bad)
+    for (const [frame] of refused) ws.send(JSON.stringify({ type: 'chat_message', ...frame }))
     ws.send(JSON.stringify({ type: 'chat_message', thread_id: threadId, content: 'по сокету' }))
-    await until(() => frames.length >= 1)
+    await until(() => frames.length >= 4)
     await new Promise((r) => setTimeout(r, 50))
-    expect(frames.map((f) => f.content)).toEqual(['по сокету'])
+    expect(frames).toEqual([
+      ...refused.map(([frame, error]) => ({ type: 'error', error, thread_id: frame.thread_id, ...('client_id' in frame ? { client_id: frame.client_id } : {}) })),
+      expect.objectContaining({ type: 'new_message', content: 'по сокету' }),
+    ])
     expect(ws.readyState).toBe(WebSocket.OPEN)
     ws.close()
+  })
+
+  it('tells each member of a read report the newest of their own messages the reader has now read', async () => {
+    const newcomerId = (await call(svc.base, '/api/account/user/', { token: newcomer })).body.user_id as number
+    const threadId = await call(svc.base, '/api/chat/threads/create/', {
+      method: 'POST',
+      token: player,
+      body: { thread_type: 'GROUP', name: 'Трое читают', participant_ids: [staffId, newcomerId] },
+    }).then((r) => r.body.id as number)
+    const say = async (token: string, content: string) =>
+      (await call(svc.base, '/api/chat/messages/send/', { method: 'POST', token, body: { thread_id: threadId, content } })).body.id as number
+    // Everyone has the chat open, so nobody is sent a reminder.
+    const [playerWs, staffWs, newcomerWs] = [await socket(player), await socket(staff), await socket(newcomer)]
+    const reads = (ws: WebSocket) => {
+      const frames = collect(ws)
+      return () => frames.filter((f) => f.type === 'message_read')
+    }
+    const [playerReads, staffReads] = [reads(playerWs), reads(staffWs)]
+    const mine = [await say(player, 'раз'), await say(player, 'два')]
+    const moderators = await say(staff, 'три')
+
+    newcomerWs.send(JSON.stringify({ type: 'mark_read', message_id: moderators }))
+    await until(() => playerReads().length === 1 && staffReads().length === 1)
+    expect(playerReads()[0]).toEqual({ type: 'message_read', message_id: mine[1], thread_id: threadId, user_id: newcomerId })
+    expect(staffReads()[0]).toEqual({ type: 'message_read', message_id: moderators, thread_id: threadId, user_id: newcomerId })
+
+    // Read up to an earlier message: the mark does not move back, nobody hears of it.
+    newcomerWs.send(JSON.stringify({ type: 'mark_read', message_id: mine[0] }))
+    const later = await say(staff, 'четыре')
+    newcomerWs.send(JSON.stringify({ type: 'mark_read', message_id: later }))
+    await until(() => playerReads().length === 2)
+    // Nothing of the player's in the newly read part: they hear of the message itself.
+    expect(playerReads()[1]).toEqual({ type: 'message_read', message_id: later, thread_id: threadId, user_id: newcomerId })
+    for (const ws of [playerWs, staffWs, newcomerWs]) ws.close()
   })
 
   it('reminds a member with no chat open once per run of unread messages', async () => {
