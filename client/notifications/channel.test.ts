@@ -100,6 +100,21 @@ describe('the notification channel', () => {
     }
   })
 
+  it('comes back at once when the browser is online again, but not once closed for a sign-out', async () => {
+    useAuthStore().setToken('tok-1')
+    await startNotificationChannel()
+    last().open()
+    last().drop()
+    window.dispatchEvent(new Event('online'))
+    expect(FakeSocket.made).toHaveLength(2)
+    expect(last().url).toContain('token=tok-1')
+
+    // What the session rule does on sign-out (its watcher belongs to the first test's store layer).
+    notificationSocket.disconnect(1000, 'logout')
+    window.dispatchEvent(new Event('online'))
+    expect(FakeSocket.made).toHaveLength(2)
+  })
+
   it('reloads the inbox after a notification with the filter the page shows, never widening "unread" to all', async () => {
     server.on('GET /api/notifications/inbox/', (r) => {
       const size = Number(new URL(r.path, server.base).searchParams.get('page_size'))
