@@ -1,6 +1,7 @@
 // Two people in two browsers talk in a direct conversation: the one who types is seen typing, the
 // message arrives live, its read report comes back; then the service dies mid-conversation and
 // comes back on the same data, and the conversation goes on with nothing lost and nothing twice.
+// A message sent while the service was away waits, not sent, in its own bubble until "Повторить".
 import { rmSync } from 'node:fs'
 import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
@@ -82,13 +83,15 @@ describe('chat', () => {
     await expect.poll(() => alice.getByTestId('read-mark').last().getAttribute('data-read')).toBe('yes')
     await expect.poll(() => subtitle(bob).innerText(), { timeout: 6000 }).toBe('В сети')
 
-    // The service dies: what Alice sends meanwhile is refused and stays in her input.
+    // The service dies: what Alice sends meanwhile waits in its bubble, not sent, with "Повторить".
     await service.kill()
     await expect.poll(() => Promise.all([live(alice), live(bob)])).toEqual(['no', 'no'])
     await composer(alice).fill('Пока сервис лежал')
     await composer(alice).press('Enter')
-    await alice.getByRole('alert').filter({ hasText: 'Ошибка отправки сообщения' }).waitFor()
-    expect(await composer(alice).inputValue()).toBe('Пока сервис лежал')
+    expect(await composer(alice).inputValue()).toBe('')
+    const unsent = alice.getByTestId('outgoing').filter({ hasText: 'Пока сервис лежал' })
+    await unsent.getByText('Не отправлено').waitFor()
+    await unsent.getByText('Ошибка отправки сообщения').waitFor()
 
     // It comes back on the same data; both sockets reconnect by themselves.
     service = await startService({ dataDir })
@@ -99,10 +102,10 @@ describe('chat', () => {
     await composer(bob).press('Enter')
     await expect.poll(() => shown(alice, 'Я тут')).toBe(1)
 
-    await composer(alice).press('Enter')
+    await unsent.getByRole('button', { name: 'Повторить' }).click()
     await expect.poll(() => shown(bob, 'Пока сервис лежал')).toBe(1)
     await expect.poll(() => shown(alice, 'Пока сервис лежал')).toBe(1)
-    await expect.poll(() => composer(alice).inputValue()).toBe('')
+    expect(await alice.getByTestId('outgoing').count()).toBe(0)
 
     // Nothing twice, on the pages or on the service.
     for (const page of [alice, bob]) {
