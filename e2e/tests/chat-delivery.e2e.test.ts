@@ -7,6 +7,7 @@ import { rmSync } from 'node:fs'
 import path from 'node:path'
 import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { axeViolations } from '../support/axe.js'
 import { closeBrowser, newPage } from '../support/browser.js'
 import { laptop, SHOTS } from '../support/look.js'
 import { startService, type RunningService } from '../support/service.js'
@@ -100,6 +101,7 @@ describe('chat on a bad day', () => {
     await alice.getByText('Сообщение не может быть длиннее 5000 символов.').waitFor()
     expect(await alice.getByTestId('send').isDisabled()).toBe(true)
     await alice.screenshot({ path: path.join(SHOTS, 'chat-not-sent-light.png') })
+    expect(await axeViolations(alice)).toEqual([])
 
     // A reload loses nothing. The page now knows of the block and shows it instead of the input;
     // the refused message is still there, and once Bob unblocks her so is the long draft.
@@ -161,6 +163,7 @@ describe('chat on a bad day', () => {
     await offline.getByText('Нет связи с чатом').waitFor()
     await offline.getByRole('button', { name: 'Переподключиться' }).waitFor()
     await alice.screenshot({ path: path.join(SHOTS, 'chat-offline-light.png') })
+    expect(await axeViolations(alice)).toEqual([])
 
     service = await startService({ dataDir })
     await alice.context().setOffline(false)
