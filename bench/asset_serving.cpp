@@ -16,7 +16,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kBudget = 2.0;
+constexpr double kBudget = 1.5;
 
 // Keys are file paths of the client's build output; escape what a URL would not carry verbatim.
 std::string urlFor(std::string_view key) {
@@ -37,7 +37,10 @@ std::string urlFor(std::string_view key) {
   return url;
 }
 
+// One round is one burst of a page load: it starts with the blob released, as the shell leaves it
+// after the previous burst, so it pays for reading the compressed pages back in once.
 std::uint64_t protocolRound(const vantor::AssetTable& table, const std::vector<std::string>& urls) {
+  vantor::releaseCompressed(table);
   std::uint64_t bytes = 0;
   for (const std::string& url : urls) {
     const vantor::Response r = vantor::serve(table, url);

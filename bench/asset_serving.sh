@@ -2,7 +2,7 @@
 # Asset-serving benchmark: every entry of the embedded table served once through the app protocol,
 # against reading and Brotli-decoding them in a plain loop. Measured on an optimised build of its
 # own (build/bench-assets), with the release build's Brotli quality unless BROTLI_QUALITY says
-# otherwise. Exits non-zero when the ratio is over its budget of 2.
+# otherwise. Exits non-zero when the ratio is over its budget of 1.5.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_BENCH_BUILD_DIR:-$top/build/bench-assets}

@@ -10,13 +10,15 @@
 //     start-up before it is not the library's), and that the service was not asked for the
 //     library again;
 //   - filter changes: the time to the next frame;
-//   - scrolling from top to bottom: long tasks.
+//   - scrolling from top to bottom: long tasks;
+//   - flying through the grid: frames with a card in view that shows neither title nor cover, and
+//     the time after the rest until every card in view shows its cover.
 // Exits non-zero when a figure is over its budget. RUNS sets the runs per size; SIZES picks the
 // sizes ("10000,1000" by default), e.g. SIZES=10000 for an A/B run of the long library alone.
 import { launchChromium, requireBuilds, startLocalService } from './harness.mjs'
 
 const RUNS = Number(process.env.RUNS ?? 5)
-const BUDGET = { firstScreenMs: 300, openTaskMs: 100, reopenTaskMs: 100, filterMs: 50, scrollTaskMs: 50 }
+const BUDGET = { firstScreenMs: 300, openTaskMs: 100, reopenTaskMs: 100, reopenScreenMs: 400, filterMs: 50, scrollTaskMs: 50, blankFrames: 0, coversMs: 300 }
 const LIBRARY_CALL = '/api/account/user-games/'
 
 function fail(message) {
@@ -221,6 +223,44 @@ async function scrollToEnd(page) {
   }, 400)
 }
 
+/**
+ * Flies through the grid for a while, at the same pace, looking at every frame for a card in view
+ * that shows neither its title nor a drawn cover (a blank card); then rests and times how long the
+ * cards in view take to show their covers. Apart from the scroll above: looking at the cards makes
+ * the browser lay the page out in the middle of each frame.
+ */
+async function blankCards(page) {
+  return page.evaluate(async (SCROLL_STEP_PX) => {
+    const inView = () =>
+      [...document.querySelectorAll('[data-testid="user-game-card"]')].filter((card) => {
+        const r = card.getBoundingClientRect()
+        return r.bottom > 0 && r.top < window.innerHeight && r.width > 0
+      })
+    const drawn = (card) => {
+      const img = card.querySelector('img')
+      return Boolean(img && img.complete && img.naturalWidth > 0)
+    }
+    const titled = (card) => (card.querySelector('.user-game-card__title')?.textContent ?? '').trim() !== ''
+    let frames = 0
+    let blankFrames = 0
+    for (; frames < 240; frames++) {
+      window.scrollBy(0, SCROLL_STEP_PX)
+      await new Promise((resolve) => requestAnimationFrame(resolve))
+      if (inView().some((card) => !drawn(card) && !titled(card))) blankFrames++
+    }
+    const rested = performance.now()
+    let coversMs = null
+    while (performance.now() - rested < 5000) {
+      await new Promise((resolve) => requestAnimationFrame(resolve))
+      if (inView().every((card) => drawn(card) || !card.querySelector('img, .user-game-card__title'))) {
+        coversMs = performance.now() - rested
+        break
+      }
+    }
+    return { frames, blankFrames, coversMs }
+  }, 400)
+}
+
 /** Filters, then scrolls from top to bottom, on a library opened from the device's copy. */
 async function filterAndScroll(browser, web, token, size) {
   const { context } = await newContext(browser, token, size)
@@ -233,8 +273,11 @@ async function filterAndScroll(browser, web, token, size) {
   await page.evaluate(() => window.scrollTo(0, 0))
   await page.waitForTimeout(300)
   const scroll = await scrollToEnd(page)
+  await page.evaluate(() => window.scrollTo(0, 0))
+  await page.waitForTimeout(300)
+  const blank = await blankCards(page)
   await context.close()
-  return { filters, scroll }
+  return { filters, scroll, blank }
 }
 
 const median = (values) => {
@@ -255,7 +298,7 @@ async function main() {
     for (const size of (process.env.SIZES ?? '10000,1000').split(',').map(Number)) {
       const runs = []
       for (let run = 0; run < RUNS; run++) runs.push(await openAndReopen(browser, service.web, token, size))
-      const { filters, scroll } = await filterAndScroll(browser, service.web, token, size)
+      const { filters, scroll, blank } = await filterAndScroll(browser, service.web, token, size)
 
       const firstMs = median(runs.map((r) => r.first.afterData))
       const firstNav = median(runs.map((r) => r.first.afterNavigation))
@@ -276,10 +319,11 @@ async function main() {
       console.log(`    longest task from the data read until the copy was saved: ${ms(openTask)} (${ratio(openTask, BUDGET.openTaskMs)}); copy saved ${ms(savedAfter)} after the first screen`)
       console.log(`    longest task while the answer was received (network, DevTools instrumentation; no budget): ${ms(receiveTask)}`)
       console.log(`    on the device: ${mb(stored.usage)} in IndexedDB and the other stores, ${stored.localChars} characters in local storage`)
-      console.log(`  reopen from the cache: first screen ${ms(reopenNav)} after the navigation, longest task ${ms(reopenTask)} (${ratio(reopenTask, BUDGET.reopenTaskMs)}), ${refetched} library requests`)
+      console.log(`  reopen from the cache: first screen ${ms(reopenNav)} after the navigation (${ratio(reopenNav, BUDGET.reopenScreenMs)}), longest task ${ms(reopenTask)} (${ratio(reopenTask, BUDGET.reopenTaskMs)}), ${refetched} library requests`)
       console.log(`  filter change to next frame: median ${ms(filterMedian)}, max ${ms(filterMax)} (${ratio(filterMax, BUDGET.filterMs)}); script and layout alone at most ${ms(layoutMax)}`)
       console.log(`    each change: ${filters.map((f, i) => `${FILTER_CHANGES[i]} ${f.frame.toFixed(0)}`).join(', ')} ms`)
       console.log(`  scroll top to bottom (${scroll.shown} cards, ${scroll.frames} frames, ${scroll.seconds.toFixed(1)} s): longest task ${ms(scroll.longest)} (${ratio(scroll.longest, BUDGET.scrollTaskMs)}), ${scroll.longTasks} tasks over 50 ms, ${scroll.slowFrames} frames over 50 ms`)
+      console.log(`  flying through (${blank.frames} frames): ${blank.blankFrames} frames with a blank card in view (budget ${BUDGET.blankFrames}); covers in view ${blank.coversMs === null ? 'not all drawn after 5 s' : `drawn ${ms(blank.coversMs)} after the rest (${ratio(blank.coversMs, BUDGET.coversMs)})`}`)
 
       const faults = []
       if (firstMs > BUDGET.firstScreenMs) faults.push('first screen')
@@ -288,6 +332,9 @@ async function main() {
       if (refetched > 0 || emptyReopen) faults.push('the reopen did not come from the cache')
       if (filterMax > BUDGET.filterMs) faults.push('filter change')
       if (scroll.longest > BUDGET.scrollTaskMs) faults.push('long task while scrolling')
+      if (reopenNav > BUDGET.reopenScreenMs) faults.push('first screen of the reopen')
+      if (blank.blankFrames > BUDGET.blankFrames) faults.push('blank cards while flying')
+      if (blank.coversMs === null || blank.coversMs > BUDGET.coversMs) faults.push('covers after the rest')
       if (faults.length) {
         console.log(`  over budget: ${faults.join(', ')}`)
         over = true

@@ -1,7 +1,9 @@
 // The public pages' particles, card stacks and sparks keep drawing while the visitor reads. This
 // measures, in headless Chromium, how busy they keep the page's main thread over an idle stretch
 // (and one with presses that throw sparks), against the client's static "/404" page in the same
-// browser, and counts the long tasks (over 50 ms) seen: there must be none.
+// browser, and counts the long tasks (over 50 ms) seen: there must be none. A drawing page may keep
+// the main thread busy for at most 50 ms a second; one that nobody can see (a hidden or minimised
+// window, a tab behind another) or whose visitor asked for less motion, no more than the static page.
 import { launchChromium, requireBuilds, startLocalService } from './harness.mjs'
 
 const idleMs = Number(process.env.IDLE_MS ?? 5000)
@@ -14,14 +16,32 @@ const scenarios = [
   { name: 'welcome idle', path: '/welcome', ready: '.wait-button' },
   { name: 'welcome with sparks', path: '/welcome', ready: '.wait-button', presses: true },
   { name: 'about idle', path: '/about', ready: '.feature' },
+  { name: 'welcome hidden', path: '/welcome', ready: '.wait-button', hidden: true },
+  { name: 'welcome less motion', path: '/welcome', ready: '.wait-button', reducedMotion: true },
 ]
+const DRAWING_BUDGET_MS = 50
+// With less motion asked for, the page is as busy as the static page, give or take its timers.
+const STILL_BUDGET_RATIO = 1.5
+// A page told it is hidden stops drawing; what is left (a card's pulse, the card stack's timer) a
+// browser pauses by itself for a page really hidden, which headless Chromium cannot make one.
+const HIDDEN_BUDGET_OF_DRAWING = 0.1
 
 async function measure(browser, web, scenario) {
   const context = await browser.newContext({ viewport: { width: 1920, height: 1080 }, locale: 'ru-RU' })
   const page = await context.newPage()
+  if (scenario.reducedMotion) await page.emulateMedia({ reducedMotion: 'reduce' })
   await page.goto(`${web}${scenario.path}`)
   await page.locator(scenario.ready).first().waitFor()
   await page.waitForLoadState('networkidle')
+  if (scenario.hidden) {
+    // Headless Chromium keeps every page visible, behind another tab or minimised: the page is
+    // told what a hidden window's page is told, and must stop drawing on its own.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' })
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true })
+      document.dispatchEvent(new Event('visibilitychange'))
+    })
+  }
   // The page's start is not idle time: long tasks are counted from here on.
   await page.evaluate(() => {
     window.__longTasks = []
@@ -70,10 +90,17 @@ try {
     const ms = median(busy)
     const ratio = s === scenarios[0] ? '' : `  ratio ${(ms / baseline).toFixed(1)}x`
     const worst = longTasks.length ? `, longest ${Math.max(...longTasks).toFixed(0)} ms` : ''
-    console.log(`${s.name.padEnd(22)} main thread busy ${ms.toFixed(1).padStart(6)} ms/s${ratio}; long tasks ${longTasks.length}${worst}`)
-    if (longTasks.length > 0) status = 1
+    const drawing = median(results['welcome idle'].busy)
+    const [budget, limit] =
+      s === scenarios[0] ? ['', Infinity]
+      : s.hidden ? [`, budget ${HIDDEN_BUDGET_OF_DRAWING}x the drawing page`, drawing * HIDDEN_BUDGET_OF_DRAWING]
+      : s.reducedMotion ? [`, budget ${STILL_BUDGET_RATIO}x the static page`, baseline * STILL_BUDGET_RATIO]
+      : [`, budget ${DRAWING_BUDGET_MS} ms/s`, DRAWING_BUDGET_MS]
+    const over = ms > limit
+    console.log(`${s.name.padEnd(22)} main thread busy ${ms.toFixed(1).padStart(6)} ms/s${ratio}${budget}; long tasks ${longTasks.length}${worst}${over ? '  OVER BUDGET' : ''}`)
+    if (longTasks.length > 0 || over) status = 1
   }
-  if (status) console.error('public pages idle: long tasks while idle')
+  if (status) console.error('public pages idle: long tasks or a budget missed while idle')
 } catch (error) {
   console.error('public pages idle:', error.message)
   status = 1

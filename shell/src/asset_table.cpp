@@ -25,12 +25,7 @@ bool inBlob(const AssetTable& table, const AssetEntry& e) {
 std::optional<std::vector<unsigned char>> decodeEntry(const AssetTable& table, const AssetEntry* e) {
   if (e == nullptr || !inBlob(table, *e)) return std::nullopt;
   const std::span<const unsigned char> compressed(table.blob + e->offset, static_cast<std::size_t>(e->size));
-  auto decoded = decode(compressed, e->decodedSize);
-  // Each script, sheet and font is fetched once per load: keeping the compressed pages it came
-  // from would hold the client in memory next to its decoded copy in the web process. The kernel
-  // maps a faulting page's neighbours too, so the whole blob goes, not only this file's pages.
-  if (table.pagesReadableAgain) releaseFileData({table.blob, static_cast<std::size_t>(table.blobSize)});
-  return decoded;
+  return decode(compressed, e->decodedSize);
 }
 
 // Request paths come from pages; a decoded "%0A" must not start a forged record in the log.
@@ -52,6 +47,10 @@ std::string printable(std::string_view text) {
 }
 
 }  // namespace
+
+void releaseCompressed(const AssetTable& table) {
+  if (table.pagesReadableAgain) releaseFileData({table.blob, static_cast<std::size_t>(table.blobSize)});
+}
 
 const AssetEntry* findEntry(const AssetTable& table, std::string_view key) {
   const auto it = std::lower_bound(table.entries.begin(), table.entries.end(), key,

@@ -35,6 +35,12 @@ struct Asset {
   std::string key;                   // the key actually used after fallbacks
 };
 
+// Lets the blob's pages leave memory where they can be read back (pagesReadableAgain): each
+// script, sheet and font is fetched once per load, and keeping the compressed pages would hold the
+// client in memory next to its decoded copy in the web process. The kernel maps a faulting page's
+// neighbours too, so the whole blob goes, not only the pages of the files served.
+void releaseCompressed(const AssetTable& table);
+
 // The entry under an exact key (binary search), or null.
 const AssetEntry* findEntry(const AssetTable& table, std::string_view key);
 

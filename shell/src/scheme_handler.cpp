@@ -9,11 +9,40 @@
 #include "app_protocol.h"
 #include "glib_ptr.h"
 #include "log.h"
+#include "quiet_release.h"
 
 namespace vantor {
 namespace {
 
 constexpr std::string_view kTarget = "vantor::protocol";
+// Long enough to cover the gaps of a page load (a script's own imports, fonts the styles name).
+constexpr std::int64_t kQuietUs = 2 * G_USEC_PER_SEC;
+
+struct Protocol {
+  const AssetTable& table;
+  QuietRelease quiet{kQuietUs};
+  guint check = 0;
+
+  ~Protocol() {
+    if (check != 0) g_source_remove(check);
+  }
+};
+
+gboolean onQuietCheck(gpointer data) {
+  auto& protocol = *static_cast<Protocol*>(data);
+  protocol.check = 0;
+  if (const auto again = protocol.quiet.check(g_get_monotonic_time())) {
+    protocol.check = g_timeout_add(static_cast<guint>(*again / 1000 + 1), onQuietCheck, data);
+  } else {
+    releaseCompressed(protocol.table);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void noteRequest(Protocol& protocol) {
+  if (protocol.quiet.requested(g_get_monotonic_time()))
+    protocol.check = g_timeout_add(static_cast<guint>(protocol.quiet.firstDelay() / 1000), onQuietCheck, &protocol);
+}
 
 void answer(WebKitURISchemeRequest* request, const AssetTable& table) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
@@ -52,8 +81,10 @@ void answer(WebKitURISchemeRequest* request, const AssetTable& table) {
 }
 
 void onRequest(WebKitURISchemeRequest* request, gpointer data) {
+  auto& protocol = *static_cast<Protocol*>(data);
   try {
-    answer(request, *static_cast<const AssetTable*>(data));
+    answer(request, protocol.table);
+    noteRequest(protocol);
   } catch (...) {
     // Nothing may unwind into WebKit; the request still has to be finished.
     log::error(kTarget, "Failed to answer an app-protocol request");
@@ -66,8 +97,11 @@ void onRequest(WebKitURISchemeRequest* request, gpointer data) {
 
 void registerAppProtocol(WebKitWebContext* context, const AssetTable& table) {
   const std::string scheme(kAppScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), onRequest,
-                                         const_cast<AssetTable*>(&table), nullptr);
+  auto protocol = std::make_unique<Protocol>(Protocol{table});
+  webkit_web_context_register_uri_scheme(
+      context, scheme.c_str(), onRequest, protocol.get(),
+      [](gpointer data) { std::unique_ptr<Protocol> owned(static_cast<Protocol*>(data)); });
+  protocol.release();
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

@@ -26,7 +26,7 @@ afterEach(() => {
 })
 
 describe('UserGameCard', () => {
-  const card = (game: LibraryEntry, props: { pinned?: boolean; hidden?: boolean } = {}) =>
+  const card = (game: LibraryEntry, props: { pinned?: boolean; hidden?: boolean; deferCover?: boolean } = {}) =>
     mount(UserGameCard, { props: { game, ...props }, global: { plugins: [router()] } })
 
   it('links to the game, its progress, achievements and notes, inside the client', async () => {
@@ -132,7 +132,22 @@ describe('UserGameCard', () => {
     const w = card(entry({ image }))
     await coverShown(w)
     expect(w.find('img').attributes('src')).toBe(src)
+    await w.find('img').trigger('load')
     expect(w.find('.user-game-card__title').exists()).toBe(false)
+  })
+
+  it('shows the title and platform in the cover\'s place until the cover has loaded, also for a reused card', async () => {
+    const w = card(entry({ title: 'Первая', latest_platform: 'PlayStation' }), { deferCover: true })
+    expect(w.find('img').exists()).toBe(false)
+    expect(w.get('.user-game-card__title').text()).toBe('Первая')
+    expect(w.find('.user-game-card__title i').classes()).toContain('fa-playstation')
+    await w.setProps({ deferCover: false })
+    await coverShown(w)
+    expect(w.get('.user-game-card__title').text()).toBe('Первая')
+    await w.find('img').trigger('load')
+    expect(w.find('.user-game-card__title').exists()).toBe(false)
+    await w.setProps({ game: entry({ title: 'Вторая' }) })
+    expect(w.get('.user-game-card__title').text()).toBe('Вторая')
   })
 
   it('writes the title in the middle without a cover, or when the cover fails', async () => {

@@ -9,6 +9,11 @@ function motion(reduced: boolean) {
   vi.stubGlobal('matchMedia', (query: string) => ({ matches: reduced && query.includes('reduce'), media: query }))
 }
 
+function pageHidden(hidden: boolean) {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') })
+  document.dispatchEvent(new Event('visibilitychange'))
+}
+
 const Revealing = defineComponent({
   setup() {
     useReveal()
@@ -26,6 +31,7 @@ async function mountRevealing() {
 const revealed = (w: ReturnType<typeof mount>) => w.findAll('.reveal').map((p) => p.classes().includes('revealed'))
 
 afterEach(() => {
+  pageHidden(false)
   vi.unstubAllGlobals()
   vi.restoreAllMocks()
 })
@@ -45,6 +51,37 @@ describe('reduced motion', () => {
     expect(removed.mock.calls.some(([type]) => type === 'pointerdown')).toBe(listens)
     expect(removed.mock.calls.some(([type]) => type === 'resize')).toBe(true)
     expect(cancelled).toHaveBeenCalled()
+  })
+
+  it.each([
+    // reduced motion, page hidden, whether the field animates
+    [false, false, true],
+    [true, false, false],
+    [false, true, false],
+  ])('background with reduced motion %s on a hidden page %s animates: %s', (reduced, hidden, animates) => {
+    motion(reduced)
+    pageHidden(hidden)
+    const requested = vi.spyOn(window, 'requestAnimationFrame').mockReturnValue(7)
+    const w = mount(BackgroundFx)
+    expect(requested.mock.calls.length > 0).toBe(animates)
+    w.unmount()
+  })
+
+  it('background stops drawing while the page is hidden and starts again when it shows', () => {
+    motion(false)
+    pageHidden(false)
+    const requested = vi.spyOn(window, 'requestAnimationFrame').mockReturnValue(7)
+    const cancelled = vi.spyOn(window, 'cancelAnimationFrame')
+    const w = mount(BackgroundFx)
+    expect(requested).toHaveBeenCalledTimes(1)
+    pageHidden(true)
+    expect(cancelled).toHaveBeenCalledWith(7)
+    pageHidden(false)
+    expect(requested).toHaveBeenCalledTimes(2)
+    w.unmount()
+    pageHidden(true)
+    pageHidden(false)
+    expect(requested).toHaveBeenCalledTimes(2)
   })
 
   it('reveals everything at once when less motion is asked for', async () => {

@@ -109,6 +109,7 @@ TEST(FilePages, ServedFilesLeaveTheProcessOnlyFromReadOnlyFileData) {
     ASSERT_GE(before, 240);
 
     ASSERT_EQ(test::textOf(getAsset(table, "big.bin").value().bytes), noise);
+    releaseCompressed(table);
     if (readOnly) {
       EXPECT_LT(file.residentKb(), 16);
       // Asked for again, it is read back from the file.
