@@ -20,6 +20,7 @@ const router = () => createRouter({ history: createMemoryHistory(), routes: [{ p
 beforeEach(() => useServiceBase('http://127.0.0.1:8765'))
 const innerHeight = window.innerHeight
 afterEach(() => {
+  vi.useRealTimers()
   vi.unstubAllGlobals()
   vi.restoreAllMocks()
   Object.defineProperty(window, 'innerHeight', { value: innerHeight, configurable: true })
@@ -306,6 +307,9 @@ describe('LibraryGrid', () => {
   }, 60_000)
 
   it('moves no card in the document while it flies, and lists them in the library\'s order again when it lands', async () => {
+    // The rest after a scroll is timed on the test's clock: on a busy machine more real time than
+    // the rest passes between two frames, and the grid would land in the middle of its flight.
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
     const { w, list, frame, shown } = await measuredGrid()
     const titles = () => shown().map((c) => c.title)
     await frame(5 * 382, 16)
@@ -320,7 +324,10 @@ describe('LibraryGrid', () => {
     expect(titles()).not.toEqual(list.slice(24, 52).map((e) => e.title))
     expect(shown().map((c) => c.el)).toEqual(flying)
     // At rest it has landed: in order again, for the keyboard and screen readers.
-    await vi.waitFor(() => expect(titles()).toEqual(list.slice(24, 52).map((e) => e.title)), { timeout: 2000 })
+    vi.advanceTimersByTime(1000)
+    await flushPromises()
+    expect(titles()).toEqual(list.slice(24, 52).map((e) => e.title))
+    vi.useRealTimers()
     w.unmount()
   }, 60_000)
 
