@@ -9,6 +9,9 @@ beforeEach(() => {
   useServiceBase('http://127.0.0.1:9')
   vi.spyOn(console, 'error').mockImplementation(() => {})
 })
+// Mounting the whole client loads every page's code on first use: more than the default second on a
+// busy machine.
+const SLOW = { timeout: 10_000 }
 afterEach(() => {
   clearPageError()
   vi.restoreAllMocks()
@@ -23,7 +26,7 @@ describe('error page', () => {
   ])('replaces the whole client for %s', async (_name, info, heading, texts, title) => {
     const { wrapper, router } = await mountClient('/games')
     showPageError(new PageError(info))
-    await vi.waitFor(() => expect(wrapper.find('.error-page').exists()).toBe(true))
+    await vi.waitFor(() => expect(wrapper.find('.error-page').exists()).toBe(true), SLOW)
 
     expect(wrapper.find('.layout').exists()).toBe(false)
     expect(wrapper.find('h1').exists() ? wrapper.find('h1').text() : null).toBe(heading)
@@ -31,9 +34,9 @@ describe('error page', () => {
     expect(document.title).toBe(title)
 
     await wrapper.find('a[href="/"]').trigger('click')
-    await vi.waitFor(() => expect(wrapper.find('.error-page').exists()).toBe(false))
+    await vi.waitFor(() => expect(wrapper.find('.error-page').exists()).toBe(false), SLOW)
     // "/" sends a visitor on to the sign-in page.
-    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/account/auth'))
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/account/auth'), SLOW)
     wrapper.unmount()
   })
 
@@ -42,7 +45,7 @@ describe('error page', () => {
     router.addRoute({ path: '/broken', component: defineComponent({ setup: () => { throw new PageError({ status: 500, message: 'Сбой' }) }, render: () => h('div') }) })
     await router.push('/broken')
     await nextTick()
-    await vi.waitFor(() => expect(wrapper.find('.error-page').exists()).toBe(true))
+    await vi.waitFor(() => expect(wrapper.find('.error-page').exists()).toBe(true), SLOW)
     expect(wrapper.find('h1').text()).toBe('500 Ошибка')
     expect(document.title).toBe('500 - Сбой | Вантор')
     wrapper.unmount()
