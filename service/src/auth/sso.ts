@@ -11,6 +11,7 @@ import { parseFormBody } from '../http/request-text.js'
 import { exact, object } from '../http/schemas.js'
 import { ACCOUNT_CHOICES, signInErrorPage, signInPage } from './signin-page.js'
 import { hashSecret, issueToken, randomSecret } from './tokens.js'
+import { routesAre } from '../access.js'
 
 export const STATE_TTL_MS = 10 * 60_000
 export const CODE_TTL_MS = 5 * 60_000
@@ -106,6 +107,7 @@ class SsoRepository {
 type StateQuery = { Querystring: { state?: string } }
 
 export const ssoRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const { config } = app
   const sso = new SsoRepository(app.db)
   const now = () => config.now()
@@ -150,6 +152,7 @@ export const ssoRoutes: RoutePlugin = async (api, { app }) => {
 
 /** The sign-in page, in a scope of its own: the only place that reads form posts. */
 export const signInPageRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const { config } = app
   const sso = new SsoRepository(app.db)
   const now = () => config.now()

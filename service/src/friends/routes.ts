@@ -7,6 +7,7 @@ import { HttpError } from '../http/errors.js'
 import { id, object } from '../http/schemas.js'
 import { blockRecord, friendRecord, peopleOf, requestRecord } from './records.js'
 import { FriendsRepository, type PersonRow } from './repository.js'
+import { routesAre } from '../access.js'
 
 const ID = ':id(^\\d{1,15}$)'
 
@@ -37,6 +38,7 @@ const schemas = {
 }
 
 export const friendsRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'social')
   const friends = new FriendsRepository(app.db)
   const now = () => iso(app.config.now())
   // Pictures go out as full addresses: the social pages join a bare path to the service root

@@ -6,6 +6,7 @@ import { exact, flag, object } from '../http/schemas.js'
 import { historyPage } from './history.js'
 import { SimulatedPlatforms, STEAM_ID } from './platforms.js'
 import { gamerByNickname, publicRecord } from './public-record.js'
+import { routesAre } from '../access.js'
 
 const GAMER_NOT_FOUND = 'Игрок не найден.'
 const PUBLIC_HISTORY_SIZE = 50
@@ -17,6 +18,7 @@ const schemas = {
 }
 
 export const gamerRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const platforms = new SimulatedPlatforms(app.db)
 
   api.get<{ Params: { steam_id: string } }>('/api/get_steam_avatar/:steam_id/', { schema: schemas.steam }, async (request) => {

@@ -9,12 +9,14 @@ import { handleChatFrame } from '../chat/frames.js'
 import { chatHubOf } from '../chat/hub.js'
 import { object } from '../http/schemas.js'
 import type { SocketRegistry } from './registry.js'
+import { routesAre } from '../access.js'
 
 export const CLOSE_UNAUTHORIZED = 4401
 export const SOCKET_MAX_PAYLOAD = 256 * 1024
 const PING_INTERVAL_MS = 30_000
 
 export const socketRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const alive = new WeakSet<WebSocket>()
   const open = new Set<WebSocket>()
 
