@@ -1,5 +1,7 @@
 // Frames a client sends on the chat socket. Anything malformed is dropped without an answer:
 // the socket stays open, and a refused message is not echoed, so the client keeps it unconfirmed.
+// Frames pass the same text checks as REST bodies: a NUL or a lone surrogate is never stored.
+import { jsonFault } from '../http/request-text.js'
 import type { ChatHub } from './hub.js'
 
 const isId = (v: unknown): v is number => typeof v === 'number' && Number.isSafeInteger(v) && v > 0
@@ -14,7 +16,7 @@ export function handleChatFrame(hub: ChatHub, userId: number, text: string): voi
   let frame: Record<string, unknown>
   try {
     const parsed: unknown = JSON.parse(text)
-    if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed)) return
+    if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed) || jsonFault(parsed) !== null) return
     frame = parsed as Record<string, unknown>
   } catch {
     return

@@ -1,18 +1,19 @@
 // The two WebSockets. Both take the access token as the "token" query parameter; a missing or
 // unknown token is refused after the handshake with close code 4401, which clients read as
 // "sign in again" and do not retry. Host and Origin are checked before the handshake, with
-// every other request.
+// every other request. Each socket's frames are limited in size and rate (./limits.ts).
 import type { WebSocket } from 'ws'
 import type { RoutePlugin } from '../app.js'
 import { userForToken } from '../auth/tokens.js'
 import { handleChatFrame } from '../chat/frames.js'
 import { chatHubOf } from '../chat/hub.js'
 import { object } from '../http/schemas.js'
-import type { SocketRegistry } from './registry.js'
 import { routesAre } from '../access.js'
+import { CLOSE_FLOODING, CLOSE_TOO_MANY_SOCKETS, FrameAllowance, MAX_SOCKETS_PER_USER, RATE_LIMITED_FRAME } from './limits.js'
+import type { SocketRegistry } from './registry.js'
 
+export { SOCKET_MAX_PAYLOAD } from './limits.js'
 export const CLOSE_UNAUTHORIZED = 4401
-export const SOCKET_MAX_PAYLOAD = 256 * 1024
 const PING_INTERVAL_MS = 30_000
 
 export const socketRoutes: RoutePlugin = async (api, { app }) => {
@@ -50,13 +51,21 @@ export const socketRoutes: RoutePlugin = async (api, { app }) => {
           socket.close(CLOSE_UNAUTHORIZED, 'unauthorized')
           return
         }
+        if (registry.count(user.id) >= MAX_SOCKETS_PER_USER) {
+          socket.close(CLOSE_TOO_MANY_SOCKETS, 'too many sockets')
+          return
+        }
         open.add(socket)
         alive.add(socket)
         socket.on('pong', () => alive.add(socket))
         socket.on('close', () => open.delete(socket))
         const userId = user.id
+        const allowance = new FrameAllowance()
         socket.on('message', (data, isBinary) => {
-          if (onFrame && !isBinary) onFrame(userId, data.toString())
+          const verdict = allowance.take()
+          if (verdict === 'close') socket.close(CLOSE_FLOODING, 'too many frames')
+          else if (verdict === 'drop-and-tell') socket.send(JSON.stringify(RATE_LIMITED_FRAME))
+          else if (verdict === 'handle' && onFrame && !isBinary) onFrame(userId, data.toString())
         })
         registry.add(user.id, socket)
       },
