@@ -19,7 +19,7 @@ import { trackMethods } from './http/allowed-methods.js'
 import { answerPreflight, applyCors } from './http/cors.js'
 import { compressAnswer } from './http/encoding.js'
 import { HttpError, TEXT, methodNotAllowed } from './http/errors.js'
-import { checkSocketOrigin, isUpgrade } from './http/guard.js'
+import { checkSocketOrigin, checkWriteOrigin, isUpgrade } from './http/guard.js'
 import { pathOf, serviceInstance } from './http/instance.js'
 import { parseJsonBody } from './http/request-text.js'
 import type { Logger } from './log.js'
@@ -57,6 +57,7 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
       applyCors(request, reply, origins)
       if (answerPreflight(request, reply, origins)) return
       if (isUpgrade(request)) checkSocketOrigin(request, origins)
+      checkWriteOrigin(request, origins)
       request.user = authenticate(app.db, accessOf(request), request.headers.authorization)
       done()
     } catch (err) {

@@ -1,6 +1,6 @@
 // The whole storage of the service. Times are ISO texts in UTC unless a column says milliseconds.
 // Bumping SCHEMA_VERSION makes the next start rebuild the data folder from the seed.
-export const SCHEMA_VERSION = 6
+export const SCHEMA_VERSION = 7
 
 export const SCHEMA = `
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -57,7 +57,9 @@ CREATE TABLE sso_states (
   return_origin TEXT NOT NULL,
   ref TEXT,
   created_ms INTEGER NOT NULL,
-  used INTEGER NOT NULL DEFAULT 0
+  used INTEGER NOT NULL DEFAULT 0,
+  -- The browser that first opened the sign-in page for this state: hash of its cookie's value.
+  browser_hash TEXT
 );
 CREATE TABLE sso_codes (
   code_hash TEXT PRIMARY KEY,
