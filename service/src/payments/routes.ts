@@ -7,7 +7,7 @@ import { HttpError, TEXT } from '../http/errors.js'
 import { parseFormBody } from '../http/request-text.js'
 import { exact, id, object } from '../http/schemas.js'
 import { PAYMENT_TEXT, paymentForm, paymentNotice } from './page.js'
-import { PaymentRepository } from './repository.js'
+import { expired, PaymentRepository } from './repository.js'
 import { routesAre } from '../access.js'
 
 const PAYMENT = ':id(^[A-Za-z0-9_-]{8,64}$)'
@@ -64,7 +64,7 @@ export const paymentRoutes: RoutePlugin = async (api, { app }) => {
     const p = payments.find(request.body.paymentId)
     // Someone else's payment reads like an unknown one.
     if (!p || p.user_id !== request.user!.id) return { Waiting: false, Success: false }
-    return { Waiting: p.status === 'waiting', Success: p.status === 'paid' }
+    return { Waiting: p.status === 'waiting' && !expired(p, now()), Success: p.status === 'paid' }
   })
 
   const page = (reply: FastifyReply, status: number, html: string) =>
@@ -74,13 +74,16 @@ export const paymentRoutes: RoutePlugin = async (api, { app }) => {
     const p = payments.find(request.params.id)
     if (!p) return page(reply, 404, paymentNotice(PAYMENT_TEXT.gone, PAYMENT_TEXT.gone))
     if (p.status !== 'waiting') return page(reply, 409, paymentNotice(PAYMENT_TEXT.title, PAYMENT_TEXT.settled))
+    if (expired(p, now())) return page(reply, 410, paymentNotice(PAYMENT_TEXT.title, PAYMENT_TEXT.expired))
     return page(reply, 200, paymentForm(p.id, p.title, p.amount))
   })
 
   api.post<{ Params: { id: string }; Body: Record<string, string> }>(`/pay/${PAYMENT}`, { schema: schemas.form, config: PROVIDER_PAGE }, async (request, reply) => {
     const outcome = request.body?.outcome
     if (outcome !== 'paid' && outcome !== 'failed') return page(reply, 400, paymentNotice(PAYMENT_TEXT.title, TEXT.invalid))
-    if (!payments.find(request.params.id)) return page(reply, 404, paymentNotice(PAYMENT_TEXT.gone, PAYMENT_TEXT.gone))
+    const p = payments.find(request.params.id)
+    if (!p) return page(reply, 404, paymentNotice(PAYMENT_TEXT.gone, PAYMENT_TEXT.gone))
+    if (expired(p, now())) return page(reply, 410, paymentNotice(PAYMENT_TEXT.title, PAYMENT_TEXT.expired))
     if (!payments.settle(request.params.id, outcome, now())) return page(reply, 409, paymentNotice(PAYMENT_TEXT.title, PAYMENT_TEXT.settled))
     return outcome === 'paid'
       ? page(reply, 200, paymentNotice(PAYMENT_TEXT.paid, PAYMENT_TEXT.paidHint))
