@@ -37,6 +37,7 @@ CREATE TABLE users (
   ps_platinum INTEGER NOT NULL DEFAULT 0,
   subscription_type_id INTEGER REFERENCES subscription_types(id),
   subscription_end TEXT,
+  -- Everything the user has paid, in kopecks (payments.amount is in roubles, the plans' prices).
   total_spent_amount INTEGER NOT NULL DEFAULT 0,
   referral_code TEXT NOT NULL UNIQUE,
   referred_by TEXT,
@@ -441,6 +442,7 @@ CREATE TABLE payments (
   id TEXT PRIMARY KEY,
   user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   subscription_id INTEGER NOT NULL REFERENCES subscription_types(id),
+  -- In roubles, the plan's price; the payer's users.total_spent_amount grows by it in kopecks.
   amount INTEGER NOT NULL,
   status TEXT NOT NULL DEFAULT 'waiting',
   created_at TEXT NOT NULL,

@@ -94,6 +94,8 @@ export const friendsRoutes: RoutePlugin = async (api, { app }) => {
 
       const created = friends.send(me.id, to, (request.body.message ?? '').trim(), now())
       const sender = person(me.id)
+      // One waiting notice per pair: a request sent again after a refusal replaces the unread one.
+      app.notifications.inbox.dropUnread(to, 'friend_request_new', me.id)
       app.notifications.notifyIfWanted(to, {
         type_code: 'friend_request_new',
         title: 'Новая заявка в друзья',

@@ -43,7 +43,7 @@ export const gamerRoutes: RoutePlugin = async (api, { app }) => {
       if (!gamer) throw notFound(GAMER_NOT_FOUND)
       // A hidden page keeps its history to itself, like its other details.
       if (gamer.is_public !== 1) return { results: [] }
-      return { results: historyPage(app.db, gamer.id, 1, request.query.is_advanced ?? false, PUBLIC_HISTORY_SIZE).results }
+      return { results: historyPage(app.db, gamer.id, 1, request.query.is_advanced ?? false, PUBLIC_HISTORY_SIZE, true).results }
     },
   )
 }
