@@ -15,8 +15,9 @@ function connect() {
   const ws = new WebSocket(`${base.replace(/^http/, 'ws')}/ws/chat/?token=${encodeURIComponent(token)}`)
   const pump = () => {
     if (ws.readyState !== WebSocket.OPEN) return
-    // Keep the connection full without holding more than a megabyte here.
-    while (ws.bufferedAmount < 1 << 20) {
+    // Keep the connection full without holding more than a megabyte here, in batches, so that
+    // closes and signals are heard between them.
+    for (let i = 0; i < 1000 && ws.bufferedAmount < 1 << 20; i++) {
       ws.send(frame)
       sent++
     }

@@ -50,6 +50,21 @@ async function until(check: () => boolean, ms = 5000) {
 const settle = () => new Promise((r) => setTimeout(r, 150))
 
 describe('chat socket limits', () => {
+  it('stores no text over the socket that REST refuses', async () => {
+    const ws = await opened('/ws/chat/')
+    const table = ['нуль\u0000внутри', 'одинокий \ud800 суррогат']
+    for (const content of table) {
+      const rest = await call(svc.base, '/api/chat/messages/send/', { method: 'POST', token: player, body: { thread_id: threadId, content } })
+      expect(rest.status, JSON.stringify(content)).toBe(400)
+      ws.send(JSON.stringify({ type: 'chat_message', thread_id: threadId, content }))
+    }
+    // Frames are handled in order: once the clean one is stored, the ones before it were judged.
+    ws.send(JSON.stringify({ type: 'chat_message', thread_id: threadId, content: 'чистый текст' }))
+    await until(() => stored('чистый текст') === 1)
+    for (const content of table) expect(stored(content), JSON.stringify(content)).toBe(0)
+    ws.close()
+  })
+
   it('closes a socket that sends a frame over the size limit', async () => {
     const ws = await opened('/ws/chat/')
     const closed = closeOf(ws)
@@ -57,6 +72,7 @@ describe('chat socket limits', () => {
     expect(await closed).toBe(1009)
   })
 
+  // Runs last of the player's: it spends the allowance the player's sockets share.
   it('drops frames beyond the allowance at once, says so once, and closes a client that keeps on', async () => {
     const ws = await opened('/ws/chat/')
     const errors: unknown[] = []
@@ -75,6 +91,14 @@ describe('chat socket limits', () => {
     const closed = closeOf(ws)
     for (let i = 0; i < 400 && ws.readyState === WebSocket.OPEN; i++) ws.send(JSON.stringify({ type: 'typing', thread_id: threadId, is_typing: true }))
     expect(await closed).toBe(1008)
+
+    // A new socket shares the spent allowance: reconnecting buys no second burst.
+    const storedBefore = stored('поток')
+    const again = await opened('/ws/chat/')
+    for (let i = 0; i < 50; i++) again.send(JSON.stringify({ type: 'chat_message', thread_id: threadId, content: 'поток' }))
+    await settle()
+    expect(stored('поток') - storedBefore).toBeLessThan(FRAME_BURST / 2)
+    again.close()
   })
 
   it("refuses a user's socket beyond the limit on each channel, and lets another in once one closes", async () => {
@@ -93,18 +117,5 @@ describe('chat socket limits', () => {
     }
   })
 
-  it('stores no text over the socket that REST refuses', async () => {
-    const ws = await opened('/ws/chat/')
-    const table = ['нуль\u0000внутри', 'одинокий \ud800 суррогат']
-    for (const content of table) {
-      const rest = await call(svc.base, '/api/chat/messages/send/', { method: 'POST', token: player, body: { thread_id: threadId, content } })
-      expect(rest.status, JSON.stringify(content)).toBe(400)
-      ws.send(JSON.stringify({ type: 'chat_message', thread_id: threadId, content }))
-    }
-    // Frames are handled in order: once the clean one is stored, the ones before it were judged.
-    ws.send(JSON.stringify({ type: 'chat_message', thread_id: threadId, content: 'чистый текст' }))
-    await until(() => stored('чистый текст') === 1)
-    for (const content of table) expect(stored(content), JSON.stringify(content)).toBe(0)
-    ws.close()
-  })
+
 })

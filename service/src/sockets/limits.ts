@@ -1,7 +1,7 @@
 // What one user's sockets may cost the service. Frames are handled on the one thread that also
-// answers every REST call, so a socket gets a steady allowance of frames with a short burst on
-// top; frames beyond it are dropped at once (never queued), the client hears one error frame per
-// second about it, and a client that keeps sending regardless is closed.
+// answers every REST call, so a user's sockets on a channel share a steady allowance of frames
+// with a short burst on top; frames beyond it are dropped at once (never queued), the client
+// hears one error frame per second about it, and a socket that keeps sending regardless is closed.
 
 /** Largest frame a client may send; a chat message of 5,000 characters fits several times. */
 export const SOCKET_MAX_PAYLOAD = 64 * 1024
@@ -25,7 +25,7 @@ export const RATE_LIMITED_FRAME = {
 
 export type FrameVerdict = 'handle' | 'drop' | 'drop-and-tell' | 'close'
 
-/** A token bucket per socket. */
+/** A token bucket per user and channel. */
 export class FrameAllowance {
   private tokens = FRAME_BURST
   private last: number

@@ -40,7 +40,7 @@ export const socketRoutes: RoutePlugin = async (api, { app }) => {
 
   /** What a socket does with a client's text frame; the notification channel reads none. */
   type FrameHandler = (userId: number, text: string) => void
-  const endpoint = (path: string, registry: SocketRegistry, onFrame: FrameHandler | null) =>
+  const endpoint = (path: string, registry: SocketRegistry, onFrame: FrameHandler | null, allowances = new Map<number, FrameAllowance>()) =>
     api.get<{ Querystring: { token?: string } }>(
       path,
       { websocket: true, schema: { querystring: object({ token: { type: 'string' } }) } },
@@ -60,11 +60,19 @@ export const socketRoutes: RoutePlugin = async (api, { app }) => {
         socket.on('pong', () => alive.add(socket))
         socket.on('close', () => open.delete(socket))
         const userId = user.id
-        const allowance = new FrameAllowance()
+        // One allowance per user and channel, so that reconnecting or opening more sockets
+        // does not buy more frames.
+        let allowance = allowances.get(userId)
+        if (!allowance) allowances.set(userId, (allowance = new FrameAllowance()))
         socket.on('message', (data, isBinary) => {
+          // A socket being closed reads on until the peer answers; nothing of that counts.
+          if (socket.readyState !== socket.OPEN) return
           const verdict = allowance.take()
-          if (verdict === 'close') socket.close(CLOSE_FLOODING, 'too many frames')
-          else if (verdict === 'drop-and-tell') socket.send(JSON.stringify(RATE_LIMITED_FRAME))
+          if (verdict === 'close') {
+            socket.close(CLOSE_FLOODING, 'too many frames')
+            // A client busy sending may take long to answer the close: it gets a second.
+            setTimeout(() => socket.terminate(), 1000).unref()
+          } else if (verdict === 'drop-and-tell') socket.send(JSON.stringify(RATE_LIMITED_FRAME))
           else if (verdict === 'handle' && onFrame && !isBinary) onFrame(userId, data.toString())
         })
         registry.add(user.id, socket)
