@@ -131,7 +131,8 @@ describe('sign-on refusals', () => {
     const elsewhere = await openSignInPage(svc.base, state)
     expect(elsewhere).toEqual({ status: 400, cookie: null })
     const forged = own.cookie!.replace(/=.*/, '=forged')
-    for (const headers of [{}, { Cookie: forged }, { Cookie: own.cookie!, Origin: 'https://evil.example' }, { Cookie: own.cookie!, Origin: 'null' }]) {
+    const refused: Record<string, string>[] = [{}, { Cookie: forged }, { Cookie: own.cookie!, Origin: 'https://evil.example' }, { Cookie: own.cookie!, Origin: 'null' }]
+    for (const headers of refused) {
       expect((await post(state, headers)).status, JSON.stringify(headers)).not.toBe(303)
     }
     const chosen = await post(state, { Cookie: own.cookie!, Origin: svc.base })
