@@ -82,6 +82,17 @@ function capture(base, p, headers) {
   })
 }
 
+/** A JSON call: GET without a body, POST with one. */
+async function fetchJson(base, p, headers, body) {
+  const res = await fetch(base + p, {
+    method: body === undefined ? 'GET' : 'POST',
+    headers: { ...headers, ...(body === undefined ? {} : { 'content-type': 'application/json' }) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  })
+  if (!res.ok) throw new Error(`${p} answered ${res.status}`)
+  return res.json()
+}
+
 const rows = []
 let failed = false
 function report(name, value, budget, ok, detail) {
@@ -150,6 +161,28 @@ try {
       '≤ 3x',
       ratio <= 3,
       `${busy.latency.p99} ms vs ${alone.latency.p99} ms alone; searches ${search.requests.average.toFixed(0)}/s, p99 ${search.latency.p99} ms`,
+    )
+  }
+
+  {
+    // One client floods its chat socket with messages into a thread of its own.
+    const other = await fetchJson(service.url, '/api/account/user/', auth)
+    const thread = await fetchJson(service.url, '/api/chat/threads/create/', auth, { thread_type: 'DIRECT', participant_ids: [other.user_id === 1 ? 2 : 1] })
+    const alone = await load(service.url + CATALOGUE, { connections: 10, headers: BROWSER_HEADERS })
+    const flood = await start([path.join(here, 'chat-flood.mjs'), service.url, token, String(thread.id)], /(flooding)/)
+    children.push(flood.child)
+    await new Promise((r) => setTimeout(r, 300))
+    const busy = await load(service.url + CATALOGUE, { connections: 10, headers: BROWSER_HEADERS })
+    const sentLine = new Promise((resolve) => flood.child.stdout.on('data', (d) => /sent (\d+)/.test(d) && resolve(/sent (\d+)/.exec(d)[1])))
+    await stop(flood.child)
+    const sent = await Promise.race([sentLine, new Promise((r) => setTimeout(() => r('?'), 1000))])
+    const ratio = busy.latency.p99 / Math.max(alone.latency.p99, 1)
+    report(
+      'catalogue p99 while one client floods its chat',
+      `${ratio.toFixed(2)}x`,
+      '≤ 3x',
+      ratio <= 3,
+      `${busy.latency.p99} ms vs ${alone.latency.p99} ms alone; ${sent} frames sent`,
     )
   }
 } finally {

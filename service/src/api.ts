@@ -1,9 +1,9 @@
 // The API listener: REST roots, the sign-in page, generated pictures and the two WebSockets.
-// Before routing, every request is checked for its Host, gets its CORS headers, and is
-// authenticated by the root its path lies under.
+// Every request is checked for its Host, gets its CORS headers, and is authenticated by the
+// access its matched route declares (src/access.ts).
 import websocket from '@fastify/websocket'
 import type { FastifyInstance } from 'fastify'
-import { accessFor, authenticate } from './access.js'
+import { accessOf, authenticate, routeTable, type RouteEntry } from './access.js'
 import { accountRoutes } from './account/routes.js'
 import { achievementRoutes } from './achievements/routes.js'
 import { adminRoutes } from './admin/routes.js'
@@ -19,7 +19,7 @@ import { trackMethods } from './http/allowed-methods.js'
 import { answerPreflight, applyCors } from './http/cors.js'
 import { compressAnswer } from './http/encoding.js'
 import { HttpError, TEXT, methodNotAllowed } from './http/errors.js'
-import { checkSocketOrigin, isUpgrade } from './http/guard.js'
+import { checkSocketOrigin, checkWriteOrigin, isUpgrade } from './http/guard.js'
 import { pathOf, serviceInstance } from './http/instance.js'
 import { parseJsonBody } from './http/request-text.js'
 import type { Logger } from './log.js'
@@ -39,10 +39,17 @@ declare module 'fastify' {
   }
 }
 
-export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promise<FastifyInstance> {
+export interface Api {
+  api: FastifyInstance
+  /** Every registered route with its declared access. */
+  routes: () => RouteEntry[]
+}
+
+export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promise<Api> {
   const api = serviceInstance({ log, hosts })
   const origins = new Set(app.config.clientOrigins)
   const methodsOf = trackMethods(api)
+  const routes = routeTable(api)
 
   api.decorateRequest('user', null)
   api.addHook('onRequest', (request, reply, done) => {
@@ -50,7 +57,8 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
       applyCors(request, reply, origins)
       if (answerPreflight(request, reply, origins)) return
       if (isUpgrade(request)) checkSocketOrigin(request, origins)
-      request.user = authenticate(app.db, accessFor(pathOf(request)), request.headers.authorization)
+      checkWriteOrigin(request, origins)
+      request.user = authenticate(app.db, accessOf(request), request.headers.authorization)
       done()
     } catch (err) {
       done(err as Error)
@@ -80,8 +88,8 @@ export async function buildApi(app: App, log: Logger, hosts: Set<string>): Promi
   })
 
   await api.register(websocket, { options: { maxPayload: SOCKET_MAX_PAYLOAD } })
-  for (const routes of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, progressRoutes, achievementRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes, adminRoutes, dashboardRoutes, paymentRoutes, profileRoutes, gamerRoutes]) {
-    await api.register(routes, { app })
+  for (const plugin of [ssoRoutes, signInPageRoutes, accountRoutes, gameRoutes, progressRoutes, achievementRoutes, supportRoutes, notificationRoutes, friendsRoutes, chatRoutes, mediaRoutes, socketRoutes, waitlistRoutes, adminRoutes, dashboardRoutes, paymentRoutes, profileRoutes, gamerRoutes]) {
+    await api.register(plugin, { app })
   }
-  return api
+  return { api, routes }
 }

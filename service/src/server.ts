@@ -3,6 +3,7 @@
 import { existsSync, mkdirSync } from 'node:fs'
 import type { AddressInfo } from 'node:net'
 import type { FastifyInstance } from 'fastify'
+import type { RouteEntry } from './access.js'
 import { buildApi } from './api.js'
 import type { App } from './app.js'
 import { defaultOrigins, type ServiceConfig } from './config.js'
@@ -23,6 +24,8 @@ export interface RunningService {
   /** Address of the web listener, or null when no client is served. */
   webUrl: string | null
   seeded: boolean
+  /** The API's routes with their declared access. */
+  routes: () => RouteEntry[]
   close(): Promise<void>
 }
 
@@ -94,14 +97,14 @@ export async function startService(config: ServiceConfig, opts: StartOptions = {
       libraries: new LibraryCache(new LibraryRepository(db)),
     }
     const apiHosts = new Set<string>()
-    const api = await buildApi(app, log, apiHosts)
+    const { api, routes } = await buildApi(app, log, apiHosts)
     closers.push(() => api.close())
     const apiPort = await listen(api, apiHosts, config.port, config.host)
     app.publicUrl = `http://${hostForUrl(config.host)}:${apiPort}`
 
     const ops = await startOpsServer(app, log)
     closers.push(() => ops.close())
-    return { app, apiUrl: app.publicUrl, webUrl, seeded, close: stopAll }
+    return { app, apiUrl: app.publicUrl, webUrl, seeded, routes, close: stopAll }
   } catch (err) {
     await stopAll()
     throw err

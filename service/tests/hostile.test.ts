@@ -8,7 +8,7 @@ import path from 'node:path'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import WebSocket from 'ws'
 import { runCli, startCliService, tinyClient, type CliService } from './support/cli-service.js'
-import { call, signIn } from './support/service.js'
+import { call, chooseAccount, signIn } from './support/service.js'
 
 let svc: CliService
 let client: string
@@ -183,13 +183,8 @@ describe('ports and the data folder', () => {
   it('sends sign-on back to the web port it was given and lets that origin call it', async () => {
     const login = await call(svc.base, '/api/auth/sso/login/')
     const state = new URL(login.body.authorize_url).searchParams.get('state')!
-    const chosen = await fetch(`${svc.base}/sso/authorize`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
-      body: new URLSearchParams({ state, account: 'player' }).toString(),
-      redirect: 'manual',
-    })
-    expect(chosen.headers.get('location')!.startsWith(`${svc.webBase}/auth/callback?`)).toBe(true)
+    const chosen = await chooseAccount(svc.base, state, 'player')
+    expect(chosen.location!.startsWith(`${svc.webBase}/auth/callback?`)).toBe(true)
     const res = await call(svc.base, '/api/groups-game-popular', { headers: { Origin: svc.webBase! } })
     expect(res.headers.get('access-control-allow-origin')).toBe(svc.webBase)
   })

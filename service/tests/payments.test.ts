@@ -1,4 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { PAYMENT_FORM_TTL_MS } from '../src/payments/repository.js'
 import { call, signIn, startTestService, type TestService } from './support/service.js'
 
 let svc: TestService
@@ -45,7 +46,8 @@ describe('payments', () => {
     const user = (await call(svc.base, '/api/account/user/', { token: buyer })).body
     expect(user.subscription_info).toMatchObject({ id: 1 })
     expect(Date.parse(user.subscription_info.end_date) - Date.now()).toBeGreaterThan(29 * 86_400_000)
-    expect(user.total_spent_amount).toBe(197)
+    // Prices are roubles; the user's total is kept in kopecks, as its readers divide it by 100.
+    expect(user.total_spent_amount).toBe(19_700)
 
     // The provider's form settles a payment only once.
     expect((await submit(started.body.PaymentURL, 'failed')).status).toBe(409)
@@ -82,5 +84,57 @@ describe('payments', () => {
     expect((await call(svc.base, '/pay/no-such-payment')).status).toBe(404)
     expect((await submit(started.body.PaymentURL, 'maybe')).status).toBe(400)
     expect((await check(started.body.PaymentId)).body.Waiting).toBe(true)
+  })
+})
+
+const DAY = 86_400_000
+
+describe('what a paid plan does to the one the user has', () => {
+  // [what runs (plan, days left; null days: for ever; negative: ran out), plan bought, plan after, days left after]
+  const table: [string, [number, number | null] | null, number, number, number | null][] = [
+    ['nothing, a month', null, 1, 1, 30],
+    ['the same month again', [1, 30], 1, 1, 60],
+    ['a month while one runs', [1, 10], 1, 1, 40],
+    ['a month after a year', [2, 200], 1, 2, 230],
+    ['a year after a month', [1, 10], 2, 2, 375],
+    ['gold while silver runs', [3, 10], 1, 1, 40],
+    ['silver while gold runs', [1, 10], 3, 1, 40],
+    ['silver after a long silver', [4, 300], 1, 1, 330],
+    ['a month after lifetime', [6, null], 1, 6, null],
+    ['a year for the patron', [5, null], 2, 5, null],
+    ['lifetime while a month runs', [1, 10], 6, 6, null],
+    ['a month after one ran out', [2, -5], 3, 3, 30],
+  ]
+
+  it.each(table)('%s', async (_name, running, bought, planAfter, daysAfter) => {
+    const token = await signIn(svc.base, 'new')
+    const userId = (await call(svc.base, '/api/account/user/', { token })).body.user_id
+    const now = svc.app.config.now()
+    const end = running === null || running[1] === null ? null : new Date(now + running[1] * DAY).toISOString()
+    svc.app.db.prepare('UPDATE users SET subscription_type_id = ?, subscription_end = ? WHERE id = ?').run(running?.[0] ?? null, end, userId)
+
+    const started = await start(bought, 0, token, userId)
+    expect((await submit(started.body.PaymentURL, 'paid')).status).toBe(200)
+    const after = (await call(svc.base, '/api/account/user/', { token })).body.subscription_info
+    expect(after.id).toBe(planAfter)
+    if (daysAfter === null) expect(after.end_date).toBeNull()
+    else expect((Date.parse(after.end_date) - now) / DAY).toBeCloseTo(daysAfter, 1)
+  })
+})
+
+describe('payments nobody may settle', () => {
+  it('a form left open too long settles nothing and checks as failed', async () => {
+    const started = await start(1, 197)
+    svc.advanceClock(PAYMENT_FORM_TTL_MS + 1000)
+    expect((await call(svc.base, localPath(started.body.PaymentURL))).status).toBe(410)
+    expect((await submit(started.body.PaymentURL, 'paid')).status).toBe(410)
+    expect((await check(started.body.PaymentId)).body).toEqual({ Waiting: false, Success: false })
+  })
+
+  it('no seeded payment can still be paid through its form', async () => {
+    const waiting = svc.app.db.prepare("SELECT id FROM payments WHERE status = 'waiting'").pluck().all() as string[]
+    expect(waiting.length).toBeGreaterThan(0)
+    for (const id of waiting) expect((await submit(`${svc.base}/pay/${id}`, 'paid')).status, id).not.toBe(200)
+    expect(svc.app.db.prepare("SELECT COUNT(*) FROM payments WHERE status = 'waiting'").pluck().get()).toBe(waiting.length)
   })
 })

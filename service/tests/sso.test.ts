@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { CODE_TTL_MS, STATE_TTL_MS } from '../src/auth/sso.js'
-import { beginSignOn, call, chooseAccount, signIn, startTestService, type TestService } from './support/service.js'
+import { beginSignOn, call, chooseAccount, openSignInPage, signIn, startTestService, type TestService } from './support/service.js'
 
 let svc: TestService
 
@@ -35,7 +35,7 @@ describe('sign-on round trip', () => {
     expect(html).toContain('Игрок (демо)')
     expect(html).not.toMatch(/<script/i)
 
-    const chosen = await chooseAccount(svc.base, state, account)
+    const chosen = await chooseAccount(svc.base, state, account, page.headers.get('set-cookie')!.split(';', 1)[0])
     expect(chosen.status).toBe(303)
     const back = new URL(chosen.location!)
     expect(`${back.origin}${back.pathname}`).toBe('http://127.0.0.1:8766/auth/callback')
@@ -112,6 +112,33 @@ describe('sign-on refusals', () => {
     expect((await chooseAccount(svc.base, stale.state, 'player')).status).toBe(400)
   })
 
+  it('lets only the browser that opened the sign-in page pick an account, and only from the page itself', async () => {
+    const post = (state: string, headers: Record<string, string>) =>
+      fetch(`${svc.base}/sso/authorize`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/x-www-form-urlencoded', ...headers },
+        body: new URLSearchParams({ state, account: 'new' }).toString(),
+        redirect: 'manual',
+      })
+
+    // A state minted with a plain GET and posted by a page that never showed the choice.
+    const minted = await beginSignOn(svc.base)
+    expect((await post(minted.state, {})).status).toBe(400)
+
+    const { state } = await beginSignOn(svc.base)
+    const own = await openSignInPage(svc.base, state)
+    expect(own).toMatchObject({ status: 200, cookie: expect.stringMatching(/^vantor_sso_\w+=/) })
+    const elsewhere = await openSignInPage(svc.base, state)
+    expect(elsewhere).toEqual({ status: 400, cookie: null })
+    const forged = own.cookie!.replace(/=.*/, '=forged')
+    const refused: Record<string, string>[] = [{}, { Cookie: forged }, { Cookie: own.cookie!, Origin: 'https://evil.example' }, { Cookie: own.cookie!, Origin: 'null' }]
+    for (const headers of refused) {
+      expect((await post(state, headers)).status, JSON.stringify(headers)).not.toBe(303)
+    }
+    const chosen = await post(state, { Cookie: own.cookie!, Origin: svc.base })
+    expect(chosen.status).toBe(303)
+  })
+
   it('refuses an account that the page does not offer', async () => {
     const { state } = await beginSignOn(svc.base)
     const res = await chooseAccount(svc.base, state, 'collector')
@@ -134,11 +161,12 @@ describe('return address', () => {
   it('ignores a return address slipped into the sign-in page or its form', async () => {
     const { authorizeUrl, state } = await beginSignOn(svc.base)
     authorizeUrl.searchParams.set('redirect_uri', 'https://evil.example/steal')
-    const html = await (await fetch(authorizeUrl)).text()
-    expect(html).not.toContain('evil.example')
+    const view = await fetch(authorizeUrl)
+    expect(await view.text()).not.toContain('evil.example')
+    const cookie = view.headers.get('set-cookie')!.split(';', 1)[0]
     const res = await fetch(`${svc.base}/sso/authorize`, {
       method: 'POST',
-      headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      headers: { 'Content-Type': 'application/x-www-form-urlencoded', Cookie: cookie },
       body: new URLSearchParams({ state, account: 'player', redirect_uri: 'https://evil.example/' }).toString(),
       redirect: 'manual',
     })

@@ -3,8 +3,10 @@ import type { RoutePlugin } from '../app.js'
 import { notFound } from '../http/errors.js'
 import { flag, object } from '../http/schemas.js'
 import { AccountRepository } from './repository.js'
+import { routesAre } from '../access.js'
 
 export const accountRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'user')
   const accounts = new AccountRepository(app.db)
   const record = (userId: number) => {
     const user = accounts.record(userId)

@@ -6,6 +6,7 @@ import { HttpError, notFound, TEXT } from '../http/errors.js'
 import { id, object, optionalText, positiveInt, text } from '../http/schemas.js'
 import { iso } from '../db/time.js'
 import { AchievementRepository, COMMENT_TYPES, VOTE_CHOICES, type CommentType } from './repository.js'
+import { routesAre } from '../access.js'
 
 const ACHIEVEMENT_NOT_FOUND = 'Достижение не найдено.'
 const COMMENT_NOT_FOUND = 'Комментарий не найден.'
@@ -57,6 +58,7 @@ function webLink(raw: string): string {
 }
 
 export const achievementRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const repo = new AchievementRepository(app.db)
   const base = '/api/game/public/achievement'
 

@@ -4,8 +4,10 @@ import { adminGameRoutes } from './games-routes.js'
 import { adminOpsRoutes } from './ops-routes.js'
 import { adminReferenceRoutes } from './reference-routes.js'
 import { adminUsersRoutes } from './users-routes.js'
+import { routesAre } from '../access.js'
 
 export const adminRoutes: RoutePlugin = async (api, opts) => {
+  routesAre(api, 'staff')
   await api.register(adminReferenceRoutes, opts)
   await api.register(adminGameRoutes, opts)
   await api.register(adminOpsRoutes, opts)

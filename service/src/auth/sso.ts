@@ -1,8 +1,16 @@
 // Single sign-on, the authorisation-code way: "login/" opens a state bound to a return origin
 // taken from the configured client origins only; the sign-in page turns the state into a
 // short-lived single-use code; "callback/" trades code and state for an access token.
+//
+// A state belongs to the browser that first opens its sign-in page: that view sets a cookie
+// whose hash is kept with the state, and only a post carrying it picks an account. Another site
+// cannot post the form for a visitor (the cookie is SameSite=Lax and stays home on cross-site
+// posts), and a state opened elsewhere is refused, so nobody can finish a sign-in in someone
+// else's browser. The binding is made by the page rather than by "login/": the desktop window
+// calls "login/" from its app origin, a cross-site call whose cookies the window does not keep,
+// while the page itself is a top-level visit in the same window in every client.
 import type { Database } from 'better-sqlite3'
-import type { FastifyReply } from 'fastify'
+import type { FastifyReply, FastifyRequest } from 'fastify'
 import type { RoutePlugin } from '../app.js'
 import { avatarPath } from '../game/media-paths.js'
 import { iso } from '../db/time.js'
@@ -11,6 +19,7 @@ import { parseFormBody } from '../http/request-text.js'
 import { exact, object } from '../http/schemas.js'
 import { ACCOUNT_CHOICES, signInErrorPage, signInPage } from './signin-page.js'
 import { hashSecret, issueToken, randomSecret } from './tokens.js'
+import { routesAre } from '../access.js'
 
 export const STATE_TTL_MS = 10 * 60_000
 export const CODE_TTL_MS = 5 * 60_000
@@ -27,12 +36,15 @@ const TEXT = {
   codeUsed: 'Код авторизации уже использован.',
   codeExpired: 'Срок действия кода авторизации истёк. Войдите заново.',
   stateMismatch: 'Параметр state не совпадает с начатым входом.',
+  otherBrowser: 'Этот вход начат в другом окне или браузере. Вернитесь в приложение и начните вход заново.',
   refTooLong: `ref: не более ${MAX_REF} символов.`,
 }
 
 const PAGE_HEADERS = (origins: string[]) => ({
   'Cache-Control': 'no-store',
-  'Referrer-Policy': 'no-referrer',
+  // Same-origin rather than none: a form post under no-referrer says "Origin: null", which the
+  // service refuses like any foreign origin; other sites still learn nothing of the address.
+  'Referrer-Policy': 'same-origin',
   'X-Frame-Options': 'DENY',
   'Content-Security-Policy': `default-src 'none'; style-src 'unsafe-inline'; form-action 'self' ${origins.join(' ')}; frame-ancestors 'none'; base-uri 'none'`,
 })
@@ -43,6 +55,18 @@ interface StateRow {
   ref: string | null
   created_ms: number
   used: number
+  browser_hash: string | null
+}
+
+/** One cookie per state, so that two sign-ins started side by side do not undo each other. */
+const browserCookieName = (state: string) => `vantor_sso_${hashSecret(state).slice(0, 16)}`
+
+function cookieValue(header: string | undefined, name: string): string | null {
+  for (const part of (header ?? '').split(';')) {
+    const eq = part.indexOf('=')
+    if (eq > 0 && part.slice(0, eq).trim() === name) return part.slice(eq + 1).trim()
+  }
+  return null
 }
 
 export function returnOriginFor(requestOrigin: string | undefined, origins: string[]): string {
@@ -61,6 +85,7 @@ class SsoRepository {
   readonly dropCodes
   readonly insertState
   readonly useState
+  readonly claimState
   readonly demo
   readonly insertCode
   readonly code
@@ -75,6 +100,7 @@ class SsoRepository {
     this.dropCodes = db.prepare('DELETE FROM sso_codes WHERE expires_ms < ?')
     this.insertState = db.prepare('INSERT INTO sso_states (state, return_origin, ref, created_ms) VALUES (?, ?, ?, ?)')
     this.useState = db.prepare('UPDATE sso_states SET used = 1 WHERE state = ? AND used = 0')
+    this.claimState = db.prepare('UPDATE sso_states SET browser_hash = ? WHERE state = ? AND browser_hash IS NULL')
     this.demo = db.prepare('SELECT id FROM users WHERE nickname = ?').pluck()
     this.insertCode = db.prepare('INSERT INTO sso_codes (code_hash, state, user_id, expires_ms) VALUES (?, ?, ?, ?)')
     this.code = db.prepare('SELECT * FROM sso_codes WHERE code_hash = ?')
@@ -106,6 +132,7 @@ class SsoRepository {
 type StateQuery = { Querystring: { state?: string } }
 
 export const ssoRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const { config } = app
   const sso = new SsoRepository(app.db)
   const now = () => config.now()
@@ -150,6 +177,7 @@ export const ssoRoutes: RoutePlugin = async (api, { app }) => {
 
 /** The sign-in page, in a scope of its own: the only place that reads form posts. */
 export const signInPageRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const { config } = app
   const sso = new SsoRepository(app.db)
   const now = () => config.now()
@@ -172,9 +200,25 @@ export const signInPageRoutes: RoutePlugin = async (api, { app }) => {
   const page = (reply: FastifyReply, status: number, html: string) =>
     reply.code(status).headers(PAGE_HEADERS(config.clientOrigins)).type('text/html; charset=utf-8').send(html)
 
+  /** Whether the request comes from the browser the state belongs to. */
+  const fromOwnBrowser = (request: FastifyRequest, row: StateRow) => {
+    const value = cookieValue(request.headers.cookie, browserCookieName(row.state))
+    return row.browser_hash !== null && value !== null && hashSecret(value) === row.browser_hash
+  }
+
   api.get<StateQuery>('/sso/authorize', { schema: { querystring: object({ state: { type: 'string' } }) } }, async (request, reply) => {
     const row = liveState(request.query.state)
     if (!row) return page(reply, 400, signInErrorPage(TEXT.stateGone))
+    if (row.browser_hash === null) {
+      const secret = randomSecret()
+      if (sso.claimState.run(hashSecret(secret), row.state).changes === 1) {
+        const maxAge = Math.ceil(STATE_TTL_MS / 1000)
+        reply.header('set-cookie', `${browserCookieName(row.state)}=${secret}; Path=/sso/authorize; Max-Age=${maxAge}; HttpOnly; SameSite=Lax`)
+        return page(reply, 200, signInPage(row.state, row.return_origin))
+      }
+      return page(reply, 400, signInErrorPage(TEXT.otherBrowser))
+    }
+    if (!fromOwnBrowser(request, row)) return page(reply, 400, signInErrorPage(TEXT.otherBrowser))
     return page(reply, 200, signInPage(row.state, row.return_origin))
   })
 
@@ -183,6 +227,7 @@ export const signInPageRoutes: RoutePlugin = async (api, { app }) => {
     const account = form.account ?? ''
     const row = liveState(form.state)
     if (!row) return page(reply, 400, signInErrorPage(TEXT.stateGone))
+    if (!fromOwnBrowser(request, row)) return page(reply, 400, signInErrorPage(TEXT.otherBrowser))
     if (!ACCOUNT_CHOICES.includes(account)) return page(reply, 400, signInErrorPage(TEXT.badChoice))
 
     const code = randomSecret()

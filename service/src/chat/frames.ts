@@ -1,8 +1,10 @@
 // Frames a client sends on the chat socket. Anything malformed is dropped without an answer and
-// the socket stays open. A message the service refuses (blocked, unknown thread, empty, too long)
-// is answered on the sender's socket with an "error" frame carrying the reason and the frame's
+// the socket stays open. Frames pass the same text checks as REST bodies: a NUL or a lone surrogate
+// is never stored. A message the service refuses (blocked, unknown thread, empty, too long) is
+// answered on the sender's socket with an "error" frame carrying the reason and the frame's
 // `client_id`, so the client can show that very message as not sent instead of waiting for it.
 import { HttpError } from '../http/errors.js'
+import { jsonFault } from '../http/request-text.js'
 import type { ChatHub } from './hub.js'
 
 /** Sends one frame back on the socket the client's frame came from. */
@@ -20,7 +22,7 @@ export function handleChatFrame(hub: ChatHub, userId: number, text: string, repl
   let frame: Record<string, unknown>
   try {
     const parsed: unknown = JSON.parse(text)
-    if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed)) return
+    if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed) || jsonFault(parsed) !== null) return
     frame = parsed as Record<string, unknown>
   } catch {
     return

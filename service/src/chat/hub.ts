@@ -76,6 +76,8 @@ export class ChatHub {
     const frame = newMessageFrame(message, person(message.sender_id), media)
     const sockets = this.app.chatSockets
     for (const member of this.repo.members(message.thread_id)) {
+      // Whoever blocked the sender hears nothing of it, in any thread.
+      if (member !== message.sender_id && this.repo.hasBlocked(member, message.sender_id)) continue
       const heard = sockets.send(member, frame)
       if (member === message.sender_id || heard > 0) continue
       // One reminder when a run of unread messages starts; the later ones add to the same run.

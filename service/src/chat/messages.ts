@@ -130,6 +130,6 @@ export const messageRoutes: RoutePlugin = async (api, { app }) => {
       .send(createReadStream(path.join(chatMediaDir(app.config.dataDir), name)))
   }
   for (const prefix of [CHAT_MEDIA_PREFIX, CHAT_MEDIA_PREFIX.replace(/^\/media/, '')]) {
-    api.get<{ Params: { name: string } }>(`${prefix}:name`, { schema: schemas.file }, servePicture)
+    api.get<{ Params: { name: string } }>(`${prefix}:name`, { schema: schemas.file, config: { access: 'public' } }, servePicture)
   }
 }

@@ -52,7 +52,7 @@ export function messageRecord(
 
 export function threadRecord(chat: ChatRepository, t: ThreadRow, me: number, person: (id: number) => PersonRow) {
   const ids = chat.members(t.id)
-  const newest = chat.last(t.id)
+  const newest = chat.last(t.id, me)
   return {
     id: t.id,
     thread_type: t.thread_type,

@@ -1,4 +1,6 @@
 // Conversations, their messages and uploaded pictures, with the statements prepared once.
+// A reader never gets the messages of someone they blocked: not in pages, not as a thread's last
+// message, not in unread counts.
 import type { Database } from 'better-sqlite3'
 import { prepared } from '../db/statements.js'
 
@@ -86,17 +88,21 @@ export class ChatRepository {
     )
     this.membersOf = db.prepare('SELECT user_id FROM thread_participants WHERE thread_id = ? ORDER BY user_id').pluck()
     this.readMarks = db.prepare('SELECT user_id, last_read_message_id FROM thread_participants WHERE thread_id = ?')
-    this.newest = db.prepare('SELECT * FROM messages WHERE thread_id = ? ORDER BY id DESC LIMIT 1')
+    const visible = 'AND sender_id NOT IN (SELECT blocked_user_id FROM blocks WHERE user_id = @reader)'
+    this.newest = db.prepare(`SELECT * FROM messages WHERE thread_id = @thread ${visible} ORDER BY id DESC LIMIT 1`)
     // Without the index named, a low read mark makes the planner walk every later message of
     // every thread by rowid instead of this thread's messages after the mark.
     this.unreadCount = db
-      .prepare('SELECT COUNT(*) FROM messages INDEXED BY messages_thread WHERE thread_id = ? AND id > ? AND sender_id != ?')
+      .prepare(
+        `SELECT COUNT(*) FROM messages INDEXED BY messages_thread
+         WHERE thread_id = @thread AND id > @after AND sender_id != @reader ${visible}`,
+      )
       .pluck()
     this.newestOfSender = db
       .prepare('SELECT MAX(id) FROM messages INDEXED BY messages_thread WHERE thread_id = ? AND id > ? AND id <= ? AND sender_id = ?')
       .pluck()
     // Pages count back from the newest message: offset 0 is the latest page.
-    this.page = db.prepare('SELECT * FROM messages WHERE thread_id = ? ORDER BY id DESC LIMIT ? OFFSET ?')
+    this.page = db.prepare(`SELECT * FROM messages WHERE thread_id = @thread ${visible} ORDER BY id DESC LIMIT @limit OFFSET @offset`)
     this.messageById = db.prepare('SELECT * FROM messages WHERE id = ?')
     this.insertMessage = db.prepare(
       'INSERT INTO messages (thread_id, sender_id, content, message_type, created_at) VALUES (?, ?, ?, ?, ?)',
@@ -159,25 +165,32 @@ export class ChatRepository {
     return new Map(rows.map((r) => [r.user_id, r.last_read_message_id]))
   }
 
-  last(threadId: number): MessageRow | undefined {
-    return this.newest.get(threadId) as MessageRow | undefined
+  /** The newest message the reader may see. */
+  last(threadId: number, readerId: number): MessageRow | undefined {
+    return this.newest.get({ thread: threadId, reader: readerId }) as MessageRow | undefined
   }
 
   unread(threadId: number, after: number, userId: number): number {
-    return this.unreadCount.get(threadId, after, userId) as number
+    return this.unreadCount.get({ thread: threadId, after, reader: userId }) as number
   }
 
-  /** One page counted from the newest message, oldest first. */
-  messages(threadId: number, limit: number, offset: number): MessageRow[] {
-    return (this.page.all(threadId, limit, offset) as MessageRow[]).reverse()
+  /** One page of what the reader may see, counted from the newest message, oldest first. */
+  messages(threadId: number, readerId: number, limit: number, offset: number): MessageRow[] {
+    return (this.page.all({ thread: threadId, reader: readerId, limit, offset }) as MessageRow[]).reverse()
   }
 
   message(id: number): MessageRow | undefined {
     return this.messageById.get(id) as MessageRow | undefined
   }
 
+  /** Whether either of the two blocked the other. */
   blocked(a: number, b: number): boolean {
     return (this.blockBetween.get(a, b, b, a) as number) > 0
+  }
+
+  /** Whether the reader blocked the sender. */
+  hasBlocked(readerId: number, senderId: number): boolean {
+    return (this.blockBetween.get(readerId, senderId, readerId, senderId) as number) > 0
   }
 
   /** Stores a message with its drafts attached, and counts it read by its sender. */

@@ -3,8 +3,10 @@
 import type { RoutePlugin } from '../app.js'
 import { messageRoutes } from './messages.js'
 import { threadRoutes } from './threads.js'
+import { routesAre } from '../access.js'
 
 export const chatRoutes: RoutePlugin = async (api, opts) => {
+  routesAre(api, 'social')
   await api.register(threadRoutes, opts)
   await api.register(messageRoutes, opts)
 }

@@ -16,6 +16,7 @@ const TEXTS = {
   groupName: 'Укажите название группы.',
   unknownUser: 'Пользователь не найден.',
   notSelf: 'Нельзя начать беседу с самим собой.',
+  blockedMember: 'Нельзя добавить в группу пользователя, с которым у вас блокировка.',
 } as const
 
 const schemas = {
@@ -74,7 +75,7 @@ export const threadRoutes: RoutePlugin = async (api, { app }) => {
       const t = ownThread(me, request.params.id)
       const limit = Math.min(request.query.limit ?? 50, PAGE_LIMIT_MAX)
       const offset = Math.min(request.query.offset ?? 0, Number.MAX_SAFE_INTEGER)
-      const rows = chat.messages(t.id, limit, offset)
+      const rows = chat.messages(t.id, me, limit, offset)
       const media = chat.mediaOf(rows.map((m) => m.id))
       const marks = chat.readMarksOf(t.id)
       const person = chat.people()
@@ -99,6 +100,8 @@ export const threadRoutes: RoutePlugin = async (api, { app }) => {
     } else {
       if (others.length < 2) throw chatError(400, TEXTS.groupTwo)
       if (name === '') throw chatError(400, TEXTS.groupName)
+      // Nobody is put into a group by someone they blocked or who blocked them.
+      if (others.some((p) => chat.blocked(me, p))) throw chatError(400, TEXTS.blockedMember)
       threadId = chat.createThread('GROUP', name, [me, ...others], iso(app.config.now()))
       reply.code(201)
     }

@@ -3,10 +3,12 @@ import type { RoutePlugin } from '../app.js'
 import { LibraryRepository } from '../game/library.js'
 import { object } from '../http/schemas.js'
 import { selections } from './selections.js'
+import { routesAre } from '../access.js'
 
 const noBody = { body: object({}) }
 
 export const dashboardRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'user')
   const library = new LibraryRepository(app.db)
   const lists = {
     'recent-games': (userId: number) => selections.recent(library.all(userId)),

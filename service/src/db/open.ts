@@ -2,7 +2,7 @@
 // from the schema and the seed in a side file that replaces the real one only when complete, so
 // an interrupted first start never leaves half a catalogue behind.
 import Database, { type Database as Db } from 'better-sqlite3'
-import { existsSync, mkdirSync, renameSync, rmSync } from 'node:fs'
+import { chmodSync, existsSync, mkdirSync, renameSync, rmSync } from 'node:fs'
 import path from 'node:path'
 import { DERIVED, SCHEMA, SCHEMA_VERSION } from './schema.js'
 import { seedDatabase } from './seed/index.js'
@@ -67,6 +67,16 @@ export function buildDatabase(file: string, opts: { seed: number; nowMs: number;
   renameSync(building, file)
 }
 
+/**
+ * The folder and the database are the owner's alone, also when the folder was there before with
+ * looser modes: it holds every account's tokens and messages. SQLite gives its side files the
+ * database file's mode.
+ */
+function keepPrivate(dataDir: string, file: string): void {
+  chmodSync(dataDir, 0o700)
+  for (const suffix of ['', '-wal', '-shm']) if (existsSync(file + suffix)) chmodSync(file + suffix, 0o600)
+}
+
 export function openDatabase(dataDir: string, opts: OpenOptions): OpenResult {
   mkdirSync(dataDir, { recursive: true, mode: 0o700 })
   const file = path.join(dataDir, DB_FILE)
@@ -75,6 +85,7 @@ export function openDatabase(dataDir: string, opts: OpenOptions): OpenResult {
     buildDatabase(file, opts)
     seeded = true
   }
+  keepPrivate(dataDir, file)
   const db = new Database(file)
   db.pragma('journal_mode = WAL')
   db.pragma('synchronous = NORMAL')

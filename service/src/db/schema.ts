@@ -1,6 +1,6 @@
 // The whole storage of the service. Times are ISO texts in UTC unless a column says milliseconds.
 // Bumping SCHEMA_VERSION makes the next start rebuild the data folder from the seed.
-export const SCHEMA_VERSION = 6
+export const SCHEMA_VERSION = 7
 
 export const SCHEMA = `
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -37,6 +37,7 @@ CREATE TABLE users (
   ps_platinum INTEGER NOT NULL DEFAULT 0,
   subscription_type_id INTEGER REFERENCES subscription_types(id),
   subscription_end TEXT,
+  -- Everything the user has paid, in kopecks (payments.amount is in roubles, the plans' prices).
   total_spent_amount INTEGER NOT NULL DEFAULT 0,
   referral_code TEXT NOT NULL UNIQUE,
   referred_by TEXT,
@@ -57,7 +58,9 @@ CREATE TABLE sso_states (
   return_origin TEXT NOT NULL,
   ref TEXT,
   created_ms INTEGER NOT NULL,
-  used INTEGER NOT NULL DEFAULT 0
+  used INTEGER NOT NULL DEFAULT 0,
+  -- The browser that first opened the sign-in page for this state: hash of its cookie's value.
+  browser_hash TEXT
 );
 CREATE TABLE sso_codes (
   code_hash TEXT PRIMARY KEY,
@@ -439,6 +442,7 @@ CREATE TABLE payments (
   id TEXT PRIMARY KEY,
   user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   subscription_id INTEGER NOT NULL REFERENCES subscription_types(id),
+  -- In roubles, the plan's price; the payer's users.total_spent_amount grows by it in kopecks.
   amount INTEGER NOT NULL,
   status TEXT NOT NULL DEFAULT 'waiting',
   created_at TEXT NOT NULL,

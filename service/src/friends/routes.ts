@@ -7,6 +7,7 @@ import { HttpError } from '../http/errors.js'
 import { id, object } from '../http/schemas.js'
 import { blockRecord, friendRecord, peopleOf, requestRecord } from './records.js'
 import { FriendsRepository, type PersonRow } from './repository.js'
+import { routesAre } from '../access.js'
 
 const ID = ':id(^\\d{1,15}$)'
 
@@ -37,6 +38,7 @@ const schemas = {
 }
 
 export const friendsRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'social')
   const friends = new FriendsRepository(app.db)
   const now = () => iso(app.config.now())
   // Pictures go out as full addresses: the social pages join a bare path to the service root
@@ -92,6 +94,8 @@ export const friendsRoutes: RoutePlugin = async (api, { app }) => {
 
       const created = friends.send(me.id, to, (request.body.message ?? '').trim(), now())
       const sender = person(me.id)
+      // One waiting notice per pair: a request sent again after a refusal replaces the unread one.
+      app.notifications.inbox.dropUnread(to, 'friend_request_new', me.id)
       app.notifications.notifyIfWanted(to, {
         type_code: 'friend_request_new',
         title: 'Новая заявка в друзья',

@@ -7,6 +7,7 @@ import { id, object } from '../http/schemas.js'
 import { AchievementListParts } from './achievement-lists.js'
 import { CatalogueRepository, type CollectionKey } from './records.js'
 import { SearchIndex } from './search.js'
+import { routesAre } from '../access.js'
 
 const GAME_NOT_FOUND = 'Игра не найдена.'
 const MAX_QUERY = 100
@@ -36,6 +37,7 @@ function found<T>(value: T | null): T {
 }
 
 export const gameRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const catalogue = new CatalogueRepository(app.db)
   const search = new SearchIndex(app.db)
   const discussion = new AchievementRepository(app.db)
@@ -88,7 +90,7 @@ export const gameRoutes: RoutePlugin = async (api, { app }) => {
     found(catalogue.achievementStats(request.params.id, request.user?.id ?? null)),
   )
 
-  api.get<ById>(`/api/game/account/user-game/${GAME}/`, { schema: gameParams }, async (request) => {
+  api.get<ById>(`/api/game/account/user-game/${GAME}/`, { schema: gameParams, config: { access: 'user' } }, async (request) => {
     const gameId = request.params.id
     const entry = app.libraries.libraries.one(request.user!.id, gameId)
     if (entry) return entry

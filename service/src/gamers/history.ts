@@ -30,8 +30,12 @@ function record(row: Record<string, unknown>): PlayEvent {
   return { ...(row as unknown as PlayEvent), game_rating_pohavala: row.game_rating_pohavala === 1 }
 }
 
-export function historyPage(db: Database, userId: number, page: number, advanced: boolean, size = HISTORY_PAGE) {
-  const filter = filterOf(advanced)
+/** Events of games the user hid from their library, which nobody else may read about. */
+const NOT_HIDDEN = `AND NOT EXISTS (SELECT 1 FROM user_games ug WHERE ug.user_id = e.user_id AND ug.game_id = e.game_id AND ug.game_hidden = 1)`
+
+/** One page of the timeline; `forOthers` leaves out the games the user hid. */
+export function historyPage(db: Database, userId: number, page: number, advanced: boolean, size = HISTORY_PAGE, forOthers = false) {
+  const filter = `${filterOf(advanced)} ${forOthers ? NOT_HIDDEN : ''}`
   const { n } = prepared(db, `SELECT COUNT(*) AS n FROM play_events e WHERE e.user_id = ? ${filter}`).get(userId) as { n: number }
   const totalPages = Math.max(1, Math.ceil(n / size))
   const rows = prepared(

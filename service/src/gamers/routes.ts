@@ -6,6 +6,7 @@ import { exact, flag, object } from '../http/schemas.js'
 import { historyPage } from './history.js'
 import { SimulatedPlatforms, STEAM_ID } from './platforms.js'
 import { gamerByNickname, publicRecord } from './public-record.js'
+import { routesAre } from '../access.js'
 
 const GAMER_NOT_FOUND = 'Игрок не найден.'
 const PUBLIC_HISTORY_SIZE = 50
@@ -17,6 +18,7 @@ const schemas = {
 }
 
 export const gamerRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const platforms = new SimulatedPlatforms(app.db)
 
   api.get<{ Params: { steam_id: string } }>('/api/get_steam_avatar/:steam_id/', { schema: schemas.steam }, async (request) => {
@@ -41,7 +43,7 @@ export const gamerRoutes: RoutePlugin = async (api, { app }) => {
       if (!gamer) throw notFound(GAMER_NOT_FOUND)
       // A hidden page keeps its history to itself, like its other details.
       if (gamer.is_public !== 1) return { results: [] }
-      return { results: historyPage(app.db, gamer.id, 1, request.query.is_advanced ?? false, PUBLIC_HISTORY_SIZE).results }
+      return { results: historyPage(app.db, gamer.id, 1, request.query.is_advanced ?? false, PUBLIC_HISTORY_SIZE, true).results }
     },
   )
 }

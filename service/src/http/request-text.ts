@@ -27,15 +27,32 @@ export function decodeUtf8(raw: Buffer): string {
 
 const clean = (s: string) => (s as unknown as { isWellFormed(): boolean }).isWellFormed() && !s.includes('\0')
 
-/** The path of the first string (or key) that SQLite must not see, or null. */
-function badStringAt(value: unknown, at: string): string | null {
-  if (typeof value === 'string') return clean(value) ? null : at || 'body'
-  if (value === null || typeof value !== 'object') return null
-  for (const [key, item] of Object.entries(value)) {
-    const here = at ? `${at}.${key}` : key
-    if (!clean(key)) return here
-    const bad = badStringAt(item, here)
-    if (bad !== null) return bad
+/** Nesting deeper than any call of the service takes; deeper bodies are refused, not walked. */
+export const MAX_JSON_DEPTH = 32
+
+/**
+ * What is wrong with a parsed JSON value, if anything: nesting deeper than MAX_JSON_DEPTH, or a
+ * string (or key) that SQLite must not see, named by its path. The walk keeps its own stack, so
+ * no body can exhaust the call stack.
+ */
+export function jsonFault(value: unknown): { tooDeep: true } | { badAt: string } | null {
+  const pending: [unknown, string, number][] = [[value, '', 0]]
+  for (let next = pending.pop(); next !== undefined; next = pending.pop()) {
+    const [item, at, depth] = next
+    if (typeof item === 'string') {
+      if (!clean(item)) return { badAt: at || 'body' }
+      continue
+    }
+    if (item === null || typeof item !== 'object') continue
+    if (depth >= MAX_JSON_DEPTH) return { tooDeep: true }
+    // Pushed in reverse, so the first bad field in reading order is the one named.
+    const entries = Object.entries(item)
+    for (let i = entries.length - 1; i >= 0; i--) {
+      const [key, child] = entries[i]
+      const here = at ? `${at}.${key}` : key
+      if (!clean(key)) return { badAt: here }
+      pending.push([child, here, depth + 1])
+    }
   }
   return null
 }
@@ -50,8 +67,9 @@ export function parseJsonBody(raw: Buffer): unknown {
   } catch {
     throw new HttpError(400, TEXT.badJson)
   }
-  const bad = badStringAt(value, '')
-  if (bad !== null) throw fieldError(bad, TEXT.badChars)
+  const fault = jsonFault(value)
+  if (fault && 'tooDeep' in fault) throw new HttpError(400, TEXT.tooDeep)
+  if (fault) throw fieldError(fault.badAt, TEXT.badChars)
   return value
 }
 

@@ -4,6 +4,7 @@ import type { RoutePlugin } from '../app.js'
 import { notFound } from '../http/errors.js'
 import { achievementPng } from './icon.js'
 import { avatarSvg, coverSvg, heroSvg } from './svg.js'
+import { routesAre } from '../access.js'
 
 const PICTURE_HEADERS = {
   'cache-control': 'public, max-age=86400',
@@ -21,6 +22,7 @@ const svg = (reply: FastifyReply, text: string) => reply.headers(PICTURE_HEADERS
 const png = (reply: FastifyReply, bytes: Buffer) => reply.headers(PICTURE_HEADERS).type('image/png').send(bytes)
 
 export const mediaRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const gameById = app.db.prepare('SELECT id, title, cover_hue AS hue, release_year AS year FROM games WHERE id = ?')
   const achievementById = app.db.prepare('SELECT id, rarity_ps AS grade FROM achievements WHERE id = ?')
   const userById = app.db.prepare('SELECT id, nickname FROM users WHERE id = ?')

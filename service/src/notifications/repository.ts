@@ -22,6 +22,7 @@ export class NotificationRepository {
   private readonly dropDevice
   private readonly devicesByProvider
   private readonly emailOf
+  private readonly dropUnreadFrom
 
   constructor(db: Database) {
     this.insert = db.prepare(
@@ -43,6 +44,9 @@ export class NotificationRepository {
     this.dropDevice = db.prepare('DELETE FROM notification_devices WHERE user_id = ? AND provider = ? AND token = ?')
     this.devicesByProvider = db.prepare('SELECT provider, COUNT(*) AS n FROM notification_devices WHERE user_id = ? GROUP BY provider')
     this.emailOf = db.prepare('SELECT email FROM users WHERE id = ?').pluck()
+    this.dropUnreadFrom = db.prepare(
+      "DELETE FROM notifications WHERE user_id = ? AND type_code = ? AND is_read = 0 AND json_extract(data, '$.from_user_id') = ?",
+    )
   }
 
   create(userId: number, n: { type_code: string; title: string; body: string; data: string; created_at: string }): NotificationRow {
@@ -55,6 +59,11 @@ export class NotificationRepository {
       count: (unreadOnly ? this.countUnread : this.countAll).get(userId) as number,
       rows: (unreadOnly ? this.pageUnread : this.pageAll).all(userId, limit, offset) as NotificationRow[],
     }
+  }
+
+  /** Drops the user's unread notifications of one kind about one other user; answers how many. */
+  dropUnread(userId: number, typeCode: string, fromUserId: number): number {
+    return this.dropUnreadFrom.run(userId, typeCode, fromUserId).changes
   }
 
   read(userId: number, id: number): boolean {

@@ -7,6 +7,7 @@ import { channelsOf, connectedChannels } from './channels.js'
 import { CHANNELS, DIGEST_MODES } from './kinds.js'
 import type { PreferenceChange } from './preferences.js'
 import { notificationRecord } from './records.js'
+import { routesAre } from '../access.js'
 
 type DeviceBody = { provider: string; token: string; platform?: string | null; device_label?: string | null }
 
@@ -28,6 +29,7 @@ const schemas = {
 const PREFERENCES_REFUSED = 'Не удалось обновить настройки уведомлений.'
 
 export const notificationRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'user')
   const { inbox } = app.notifications
   const { preferences } = app.notifications
 

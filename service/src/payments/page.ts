@@ -25,6 +25,7 @@ export const PAYMENT_TEXT = {
   declinedHint: 'Деньги не списаны. Можно закрыть эту вкладку.',
   gone: 'Платёж не найден',
   settled: 'Этот платёж уже завершён.',
+  expired: 'Время на оплату истекло. Вернитесь в Вантор и начните оплату заново.',
 } as const
 
 function page(title: string, content: string): string {

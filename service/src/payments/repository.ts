@@ -1,6 +1,14 @@
 // Payments of the simulated provider and what a paid one grants: the subscription on the user's row.
 import type { Database } from 'better-sqlite3'
-import { DAY_MS, iso } from '../db/time.js'
+import { iso } from '../db/time.js'
+import { granted, type Subscription } from './grant.js'
+
+export { TERM_DAYS } from './grant.js'
+
+/** How long the provider's form takes a payment: an older one that still waits is dead. */
+export const PAYMENT_FORM_TTL_MS = 30 * 60_000
+/** Plan prices are in roubles; a user's total spent is kept in kopecks. */
+const KOPECKS_PER_ROUBLE = 100
 
 export interface PaymentRow {
   id: string
@@ -9,10 +17,13 @@ export interface PaymentRow {
   amount: number
   status: 'waiting' | 'paid' | 'failed'
   title: string
+  created_at: string
 }
 
-/** Days a plan lasts; a plan missing here never ends. */
-export const TERM_DAYS: Record<number, number> = { 1: 30, 2: 365, 3: 30, 4: 365 }
+/** A payment still waiting after its form closed can no longer be paid. */
+export function expired(p: PaymentRow, nowMs: number): boolean {
+  return p.status === 'waiting' && nowMs - Date.parse(p.created_at) > PAYMENT_FORM_TTL_MS
+}
 export const BUYABLE = [1, 2, 3, 4, 6] as const
 
 export class PaymentRepository {
@@ -21,6 +32,7 @@ export class PaymentRepository {
   private readonly byId
   private readonly settleRow
   private readonly grantRow
+  private readonly current
   readonly settle: (id: string, outcome: 'paid' | 'failed', nowMs: number) => PaymentRow | null
 
   constructor(db: Database) {
@@ -29,19 +41,21 @@ export class PaymentRepository {
       "INSERT INTO payments (id, user_id, subscription_id, amount, status, created_at) VALUES (?, ?, ?, ?, 'waiting', ?)",
     )
     this.byId = db.prepare(
-      'SELECT p.id, p.user_id, p.subscription_id, p.amount, p.status, s.title FROM payments p JOIN subscription_types s ON s.id = p.subscription_id WHERE p.id = ?',
+      'SELECT p.id, p.user_id, p.subscription_id, p.amount, p.status, p.created_at, s.title FROM payments p JOIN subscription_types s ON s.id = p.subscription_id WHERE p.id = ?',
     )
-    this.settleRow = db.prepare("UPDATE payments SET status = ?, settled_at = ? WHERE id = ? AND status = 'waiting'")
+    this.settleRow = db.prepare("UPDATE payments SET status = ?, settled_at = ? WHERE id = ? AND status = 'waiting' AND created_at >= ?")
+    this.current = db.prepare('SELECT subscription_type_id AS typeId, subscription_end AS end FROM users WHERE id = ?')
     this.grantRow = db.prepare(
       'UPDATE users SET subscription_type_id = ?, subscription_end = ?, total_spent_amount = total_spent_amount + ? WHERE id = ?',
     )
     // Settling and granting happen together, and only once: a second post of the form finds it settled.
+    // An expired form settles nothing either.
     this.settle = db.transaction((id: string, outcome: 'paid' | 'failed', nowMs: number) => {
-      if (this.settleRow.run(outcome, iso(nowMs), id).changes !== 1) return null
+      if (this.settleRow.run(outcome, iso(nowMs), id, iso(nowMs - PAYMENT_FORM_TTL_MS)).changes !== 1) return null
       const p = this.find(id)!
       if (outcome === 'paid') {
-        const days = TERM_DAYS[p.subscription_id]
-        this.grantRow.run(p.subscription_id, days === undefined ? null : iso(nowMs + days * DAY_MS), p.amount, p.user_id)
+        const next = granted(this.current.get(p.user_id) as Subscription, p.subscription_id, nowMs)
+        this.grantRow.run(next.typeId, next.end, p.amount * KOPECKS_PER_ROUBLE, p.user_id)
       }
       return p
     })

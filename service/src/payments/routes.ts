@@ -7,7 +7,8 @@ import { HttpError, TEXT } from '../http/errors.js'
 import { parseFormBody } from '../http/request-text.js'
 import { exact, id, object } from '../http/schemas.js'
 import { PAYMENT_TEXT, paymentForm, paymentNotice } from './page.js'
-import { PaymentRepository } from './repository.js'
+import { expired, PaymentRepository } from './repository.js'
+import { routesAre } from '../access.js'
 
 const PAYMENT = ':id(^[A-Za-z0-9_-]{8,64}$)'
 const NOT_BUYABLE = 'Такую подписку нельзя оформить.'
@@ -22,12 +23,17 @@ const schemas = {
 
 const PAGE_HEADERS = {
   'Cache-Control': 'no-store',
-  'Referrer-Policy': 'no-referrer',
+  // Same-origin, so that the form's own post names its origin instead of "null" (refused).
+  'Referrer-Policy': 'same-origin',
   'X-Frame-Options': 'DENY',
   'Content-Security-Policy': "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'",
 }
 
+/** The form is the provider's page: whoever holds its address may pay. */
+const PROVIDER_PAGE = { access: 'public' } as const
+
 export const paymentRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'user')
   const payments = new PaymentRepository(app.db)
   const now = () => app.config.now()
 
@@ -58,23 +64,26 @@ export const paymentRoutes: RoutePlugin = async (api, { app }) => {
     const p = payments.find(request.body.paymentId)
     // Someone else's payment reads like an unknown one.
     if (!p || p.user_id !== request.user!.id) return { Waiting: false, Success: false }
-    return { Waiting: p.status === 'waiting', Success: p.status === 'paid' }
+    return { Waiting: p.status === 'waiting' && !expired(p, now()), Success: p.status === 'paid' }
   })
 
   const page = (reply: FastifyReply, status: number, html: string) =>
     reply.code(status).headers(PAGE_HEADERS).type('text/html; charset=utf-8').send(html)
 
-  api.get<{ Params: { id: string } }>(`/pay/${PAYMENT}`, { schema: schemas.form }, async (request, reply) => {
+  api.get<{ Params: { id: string } }>(`/pay/${PAYMENT}`, { schema: schemas.form, config: PROVIDER_PAGE }, async (request, reply) => {
     const p = payments.find(request.params.id)
     if (!p) return page(reply, 404, paymentNotice(PAYMENT_TEXT.gone, PAYMENT_TEXT.gone))
     if (p.status !== 'waiting') return page(reply, 409, paymentNotice(PAYMENT_TEXT.title, PAYMENT_TEXT.settled))
+    if (expired(p, now())) return page(reply, 410, paymentNotice(PAYMENT_TEXT.title, PAYMENT_TEXT.expired))
     return page(reply, 200, paymentForm(p.id, p.title, p.amount))
   })
 
-  api.post<{ Params: { id: string }; Body: Record<string, string> }>(`/pay/${PAYMENT}`, { schema: schemas.form }, async (request, reply) => {
+  api.post<{ Params: { id: string }; Body: Record<string, string> }>(`/pay/${PAYMENT}`, { schema: schemas.form, config: PROVIDER_PAGE }, async (request, reply) => {
     const outcome = request.body?.outcome
     if (outcome !== 'paid' && outcome !== 'failed') return page(reply, 400, paymentNotice(PAYMENT_TEXT.title, TEXT.invalid))
-    if (!payments.find(request.params.id)) return page(reply, 404, paymentNotice(PAYMENT_TEXT.gone, PAYMENT_TEXT.gone))
+    const p = payments.find(request.params.id)
+    if (!p) return page(reply, 404, paymentNotice(PAYMENT_TEXT.gone, PAYMENT_TEXT.gone))
+    if (expired(p, now())) return page(reply, 410, paymentNotice(PAYMENT_TEXT.title, PAYMENT_TEXT.expired))
     if (!payments.settle(request.params.id, outcome, now())) return page(reply, 409, paymentNotice(PAYMENT_TEXT.title, PAYMENT_TEXT.settled))
     return outcome === 'paid'
       ? page(reply, 200, paymentNotice(PAYMENT_TEXT.paid, PAYMENT_TEXT.paidHint))

@@ -55,7 +55,7 @@ export class ProfileRepository {
               (u.steam_id != '' OR u.ps_id != '' OR u.xbox_id != '') AS has_account,
               substr(u.created_at, 1, 10) AS registration_date,
               s.title AS current_subscription,
-              u.total_spent_amount / 100 AS total_spent
+              u.total_spent_amount / 100 AS total_spent -- kopecks to whole roubles
        FROM users u LEFT JOIN subscription_types s ON s.id = u.subscription_type_id
        WHERE u.referred_by COLLATE NOCASE IN (?, ?) ORDER BY u.created_at DESC, u.id DESC`,
     ).all(me.nickname, me.referral_code) as ReferralRow[]

@@ -6,6 +6,7 @@ import { historyPage } from '../gamers/history.js'
 import { SimulatedPlatforms, STEAM_ID, STEAM_KEY, type Platform } from '../gamers/platforms.js'
 import { exact, flag, object, positiveInt } from '../http/schemas.js'
 import { KEY_REFUSED, PRIVATE_PROFILE, ProfileRepository } from './repository.js'
+import { routesAre } from '../access.js'
 
 const schemas = {
   steamId: { body: object({ steam_id: exact(64) }, ['steam_id']) },
@@ -19,6 +20,7 @@ const schemas = {
 const MAX_PAGE = 1_000_000
 
 export const profileRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'user')
   const platforms = new SimulatedPlatforms(app.db)
   const profiles = new ProfileRepository(app.db)
 

@@ -6,6 +6,7 @@ import { flag, id, object } from '../http/schemas.js'
 import { iso } from '../db/time.js'
 import { DetailsRefused, ProgressRepository, type DetailsChange } from './repository.js'
 import { DLC_PLANS, FINISH_PLANS, NOTE_TYPES, PLATINUM_PLANS, RATINGS } from './values.js'
+import { routesAre } from '../access.js'
 
 export const NOT_IN_LIBRARY = 'Этой игры нет в вашей библиотеке.'
 const NOTE_NOT_FOUND = 'Заметка не найдена.'
@@ -60,6 +61,7 @@ type DetailsBody = { Body: DetailsChange & { game_id: number; main_completion_ho
 type NoteBody = { Body: { title?: string | null; notes: string; note_type: string; game: number } }
 
 export const progressRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'user')
   const progress = new ProgressRepository(app.db)
 
   // Only `game_id` reads the record; anything more is a save of what was sent.

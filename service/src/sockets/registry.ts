@@ -1,6 +1,9 @@
 // Open WebSockets by user, so that the service can push a frame to everything a user has open.
 import { WebSocket } from 'ws'
 
+/** Unsent bytes a socket may hold; a peer that stops reading is dropped instead of kept in memory. */
+export const MAX_BUFFERED_BYTES = 4 * 1024 * 1024
+
 export class SocketRegistry {
   private readonly byUser = new Map<number, Set<WebSocket>>()
 
@@ -24,6 +27,10 @@ export class SocketRegistry {
     let sent = 0
     for (const socket of this.byUser.get(userId) ?? []) {
       if (socket.readyState === WebSocket.OPEN) {
+        if (socket.bufferedAmount > MAX_BUFFERED_BYTES) {
+          socket.terminate()
+          continue
+        }
         socket.send(text)
         sent++
       }

@@ -4,6 +4,7 @@ import { iso } from '../db/time.js'
 import { HttpError, notFound } from '../http/errors.js'
 import { id, object, positiveInt, text } from '../http/schemas.js'
 import { SupportRepository, type NewTicket, type TicketRow } from './repository.js'
+import { routesAre } from '../access.js'
 
 const TICKET_NOT_FOUND = 'Обращение не найдено.'
 const TICKET = ':id(^\\d{1,15}$)'
@@ -35,6 +36,7 @@ const schemas = {
 }
 
 export const supportRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'user')
   const tickets = new SupportRepository(app.db)
 
   const ownTicket = (ticketId: number, userId: number): TicketRow => {

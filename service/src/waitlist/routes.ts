@@ -8,6 +8,7 @@ import { notFound } from '../http/errors.js'
 import { exact, object } from '../http/schemas.js'
 import { newWaiterId, waiterCookie, waiterIdOf } from './cookie.js'
 import { WaitlistRepository, type Waiter } from './repository.js'
+import { routesAre } from '../access.js'
 
 const PROJECT_NOT_FOUND = 'Проект не найден.'
 const known = new Set<string>(ECOSYSTEM_PROJECT_SLUGS)
@@ -38,6 +39,7 @@ function projectOf(slug: string): string {
 }
 
 export const waitlistRoutes: RoutePlugin = async (api, { app }) => {
+  routesAre(api, 'public')
   const waits = new WaitlistRepository(app.db)
 
   api.get('/api/ecosystem/waits/', async (request) => waits.all(ECOSYSTEM_PROJECT_SLUGS, waiterOf(request)))

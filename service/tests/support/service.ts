@@ -93,11 +93,22 @@ export async function beginSignOn(base: string, opts: { origin?: string; ref?: s
   return { authorizeUrl, state: authorizeUrl.searchParams.get('state')! }
 }
 
-/** Posts the sign-in page's form as a browser would; answers the status and the Location. */
-export async function chooseAccount(base: string, state: string, account: string) {
+/** Opens the sign-in page as a browser would; answers the cookie it hands out, if any. */
+export async function openSignInPage(base: string, state: string): Promise<{ status: number; cookie: string | null }> {
+  const res = await fetch(`${base}/sso/authorize?state=${encodeURIComponent(state)}`, { redirect: 'manual' })
+  await res.text()
+  return { status: res.status, cookie: res.headers.get('set-cookie')?.split(';', 1)[0] ?? null }
+}
+
+/**
+ * Posts the sign-in page's form as a browser would: from the page, with the cookie its view
+ * handed out (opened first unless a cookie is given); answers the status and the Location.
+ */
+export async function chooseAccount(base: string, state: string, account: string, cookie?: string | null) {
+  const jar = cookie === undefined ? (await openSignInPage(base, state)).cookie : cookie
   const res = await fetch(`${base}/sso/authorize`, {
     method: 'POST',
-    headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+    headers: { 'Content-Type': 'application/x-www-form-urlencoded', ...(jar ? { Cookie: jar } : {}) },
     body: new URLSearchParams({ state, account }).toString(),
     redirect: 'manual',
   })
