@@ -112,4 +112,17 @@ describe('the failure vocabulary', () => {
     expect(connection.checking).toBe(true)
     finish()
   })
+
+  it.each([
+    ['a failing service', { status: 503, body: { detail: 'Сбой' } }, 1],
+    ['a page that is not JSON', { status: 200, raw: '<html></html>' }, 1],
+    ['a refusal', { status: 403, body: { detail: 'Нет' } }, 0],
+    ['not found', { status: 404, body: {} }, 0],
+  ] as const)('%s asks the connection watch for a check %i time(s)', async (_name, answer, checks) => {
+    const check = vi.fn(async () => undefined)
+    setConnectionCheck(check)
+    server.on(route('game'), answer)
+    await request({ url: url('game') }).catch(() => null)
+    expect(check).toHaveBeenCalledTimes(checks)
+  })
 })

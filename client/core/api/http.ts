@@ -4,7 +4,7 @@
 // read, so work that can wait stays out of its way. A call that finds no service tells the
 // connection watch, which then checks whether the whole service is gone.
 import { busyWhile } from '../async/busy'
-import { noteUnreachableCall } from '../connection/connection'
+import { noteFailedCall } from '../connection/connection'
 import { speaksForSession } from './endpoints'
 import { ApiError } from './errors'
 import { kindOfStatus, REQUEST_TIMEOUT_MS } from './failure'
@@ -114,7 +114,7 @@ async function exchange(req: HttpRequest): Promise<Exchange> {
     return { response, text }
   } catch (cause) {
     const callerAborted = req.signal?.aborted === true
-    if (!callerAborted) noteUnreachableCall()
+    if (!callerAborted) noteFailedCall()
     const reason = control.signal.reason instanceof TimedOut ? control.signal.reason.message : cause instanceof Error ? cause.message : String(cause)
     throw new ApiError(`${label(req)}: ${reason}`, { cause: callerAborted ? callerReason(req.signal) : cause, kind: 'unreachable' })
   } finally {
@@ -138,6 +138,7 @@ function notJson(req: HttpRequest, response: Response, cause: unknown): ApiError
   // A page of a proxy or a crashed server instead of the service's JSON: the service is at fault,
   // unless the status itself already says what happened.
   const kind = response.ok ? 'fault' : kindOfStatus(response.status, speaksForSession(req.url))
+  if (kind === 'fault') noteFailedCall()
   return new ApiError(`${label(req)}: ${response.status}, the answer is not JSON`, { status: response.status, cause, kind })
 }
 
@@ -154,6 +155,7 @@ async function sendNow(req: HttpRequest): Promise<HttpAnswer> {
   const { response, text } = await exchange(req)
   const parsed = parse(text)
   if (!parsed.ok) throw notJson(req, response, parsed.cause)
+  if (response.status >= 500) noteFailedCall()
   return { status: response.status, ok: response.ok, data: parsed.data }
 }
 
@@ -167,11 +169,9 @@ async function requestNow<T>(req: HttpRequest): Promise<T> {
   const parsed = parse(text)
   if (!response.ok) {
     const statusText = response.statusText ? ` ${response.statusText}` : ''
-    throw new ApiError(`${label(req)}: ${response.status}${statusText}`, {
-      status: response.status,
-      data: parsed.ok ? parsed.data : null,
-      kind: kindOfStatus(response.status, speaksForSession(req.url)),
-    })
+    const kind = kindOfStatus(response.status, speaksForSession(req.url))
+    if (kind === 'fault') noteFailedCall()
+    throw new ApiError(`${label(req)}: ${response.status}${statusText}`, { status: response.status, data: parsed.ok ? parsed.data : null, kind })
   }
   if (!parsed.ok) throw notJson(req, response, parsed.cause)
   return parsed.data as T

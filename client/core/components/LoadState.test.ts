@@ -45,6 +45,17 @@ describe('LoadState', () => {
     expect(wrapper.emitted('retry')).toHaveLength(1)
   })
 
+  it('takes a failure without a kind for the outage the connection watch knows of', () => {
+    resetConnection()
+    const wrapper = render({ error: 'Не удалось загрузить беседы' })
+    expect(wrapper.get('[data-state]').attributes('data-state')).toBe('error')
+    reportDown('unreachable')
+    const during = render({ error: 'Не удалось загрузить беседы' })
+    expect(during.get('[data-state]').attributes('data-state')).toBe('unreachable')
+    expect(during.text()).toContain(FAILURE_TEXTS.unreachable)
+    resetConnection()
+  })
+
   it('fills the empty state and the skeleton from slots', () => {
     const empty = render({ empty: true }, { empty: () => h('a', { href: '/user/profile' }, 'Всё обо мне') })
     expect(empty.get('[data-state="empty"] a').text()).toBe('Всё обо мне')

@@ -4,8 +4,9 @@
 // says the network is back, and whenever the user asks. When a check succeeds again the outage
 // ends and everything that registered with `onReconnected` reloads or resends.
 //
-// A call of any page that finds no service asks for a check too, so an outage is noticed where it
-// happens, not only at the next navigation. The check itself is handed in by the session code
+// A call of any page that finds no service (or a failing one) asks for a check too, so an outage is
+// noticed where it happens, not only at the next navigation; one endpoint that fails while the
+// account check succeeds is no outage. The check itself is handed in by the session code
 // (this module knows nothing of requests), which keeps the request layer free to report here.
 import { getCurrentScope, onScopeDispose, reactive, readonly } from 'vue'
 
@@ -134,12 +135,20 @@ export function retryNow(): Promise<void> {
   return runCheck()
 }
 
+// One check at most this often on behalf of failing calls while things look fine.
+const CALL_CHECK_GAP_MS = 2000
+let lastCallCheckAt = -Infinity
+
 /**
- * A call found no service. While things looked fine this asks for a check at once; during an
- * outage the schedule already checks, and the check's own failing call must not start another.
+ * A call found no service, or a failing one. While things looked fine this asks for a check at
+ * once; during an outage the schedule already checks, and the check's own failing call must not
+ * start another.
  */
-export function noteUnreachableCall(): void {
-  if (!state.online || state.checking) return
+export function noteFailedCall(): void {
+  if (!state.online || state.checking || !check) return
+  const now = Date.now()
+  if (now - lastCallCheckAt < CALL_CHECK_GAP_MS) return
+  lastCallCheckAt = now
   void runCheck()
 }
 
@@ -159,6 +168,7 @@ export function useReconnected(listener: () => void): void {
 export function resetConnection(): void {
   cancelTimer()
   attempt = 0
+  lastCallCheckAt = -Infinity
   Object.assign(state, { online: true, outage: null, nextTryAt: null, checking: false, lastContactAt: readLastContact() })
 }
 
