@@ -208,7 +208,11 @@ describe.each(faults)('a bad day: %s', (faultName, fault) => {
     const start = c.openBefore ? c.path : (c.from ?? '/user/dashboard')
     await page.goto(service.webBase + start)
     if (c.openBefore) await until(`${family} with fresh data`, async () => ((await c.fresh(page, token)) ? true : undefined), 30_000)
-    else await page.getByTestId('user-nickname').waitFor()
+    else {
+      // The frame paints before the first navigation is through: wait for the page itself.
+      await page.getByTestId('user-nickname').waitFor()
+      await page.waitForFunction(() => !document.querySelector('[data-testid="page-skeleton"]') && !!document.querySelector('.layout__content main'))
+    }
     // The library's copy is written while the page is idle.
     if (c.during === 'copy') await page.waitForTimeout(1500)
 
