@@ -160,8 +160,9 @@ const cases: Case[] = [
     family: 'messages',
     user: 'player',
     path: '/user/messages',
-    during: 'unreachable',
-    fresh: async (page) => (await page.getByTestId('thread-item').count()) > 0,
+    // The conversations the bar loaded stay on the page.
+    during: 'copy',
+    fresh: async (page) => (await page.getByTestId('stale-note').count()) === 0 && (await page.getByTestId('thread-item').count()) > 0,
   },
   {
     family: 'notifications',
