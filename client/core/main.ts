@@ -19,15 +19,13 @@ import './styles/base.css'
 for (const task of areaStartups()) registerStartupTask(task.name, task.run)
 
 async function start() {
-  // The order matters: stores restore their saved state before anything reads them, the areas'
-  // start-up hooks (the notification channel's among them) have run, and the first navigation
-  // (with its guard) finishes before anything is shown.
+  // The order matters: stores restore their saved state before anything reads them, and the first
+  // navigation (with its guard) waits for the areas' start-up hooks (the notification channel's
+  // among them). Nothing shown waits for the service: the client mounts at once, and the frame
+  // (bar, header, a skeleton) paints while the first navigation's session check is under way.
   const site = readSiteConfig()
   document.documentElement.lang = site.defaultLocale
   if (!document.title) document.title = PAGE_SHELL_HEAD.title
-
-  const router = createAppRouter()
-  installCanonicalLink(router)
 
   const app = createApp(App)
   const pinia = createPinia()
@@ -37,7 +35,9 @@ async function start() {
   pinia.use(persistencePlugin)
   app.use(pinia)
 
-  await runStartupTasks()
+  const startupDone = runStartupTasks()
+  const router = createAppRouter(undefined, undefined, startupDone)
+  installCanonicalLink(router)
 
   app.config.errorHandler = (error, _instance, info) => {
     if (isFatal(error)) {
@@ -48,9 +48,8 @@ async function start() {
   }
 
   app.use(router)
-  await router.isReady()
-
   app.mount('#app')
+  await router.isReady()
 
   const auth = useAuthStore()
   void warmPagesWhenSignedIn(() => auth.isAuthenticated)

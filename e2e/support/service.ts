@@ -25,6 +25,11 @@ export interface StartServiceOptions {
   startTimeoutMs?: number
   /** A data folder to start on again (a restart after `kill`); it is kept on stop(). */
   dataDir?: string
+  /**
+   * Another port for the service's API than the one the client build points at, for a proxy
+   * that takes the default port in front of it (support/faultProxy.ts).
+   */
+  apiPort?: number
 }
 
 export interface RunningService {
@@ -78,13 +83,14 @@ export async function startService(opts: StartServiceOptions = {}): Promise<Runn
   if (!existsSync(serviceCli)) {
     throw new Error(`${serviceCli} is missing: build the service first (make service, or cd service && npm run build).`)
   }
-  await ensurePortFree(API_PORT)
+  const apiPort = opts.apiPort ?? API_PORT
+  await ensurePortFree(apiPort)
   await ensurePortFree(WEB_PORT)
 
   const ownFolder = opts.dataDir === undefined
   const dataDir = opts.dataDir ?? mkdtempSync(path.join(tmpdir(), 'vantor-e2e-'))
   const clientDir = opts.clientDir === undefined ? clientBuildDir : opts.clientDir
-  const args = [serviceCli, 'serve', '--port', String(API_PORT), '--web-port', String(WEB_PORT), '--data-dir', dataDir]
+  const args = [serviceCli, 'serve', '--port', String(apiPort), '--web-port', String(WEB_PORT), '--data-dir', dataDir]
   args.push('--seed', String(opts.seed ?? 1))
   if (clientDir) {
     if (!existsSync(path.join(clientDir, 'index.html'))) {
@@ -127,7 +133,7 @@ export async function startService(opts: StartServiceOptions = {}): Promise<Runn
 
   let stopped = false
   return {
-    apiBase: `http://127.0.0.1:${API_PORT}`,
+    apiBase: `http://127.0.0.1:${apiPort}`,
     webBase: `http://127.0.0.1:${WEB_PORT}`,
     dataDir,
     output: () => output,

@@ -177,3 +177,8 @@ export const apiRoots = {
 export function sendsCredentials(url: string): boolean {
   return url.startsWith(apiRoots.notifications()) || url.startsWith(`${apiRoots.server()}${serviceEndpoints.ecosystemWaits}`)
 }
+
+/** Whether a 401 from this address means the service refused the session itself (the account and admin roots). */
+export function speaksForSession(url: string): boolean {
+  return url.startsWith(apiRoots.account()) || url.startsWith(apiRoots.admin())
+}

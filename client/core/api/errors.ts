@@ -1,14 +1,21 @@
-/** The failure of a call: a status outside 200–299, or no answer at all (no status then). */
+import { FAILURE_TEXTS, kindOf, kindOfStatus, type FailureKind } from './failure'
+
+/**
+ * The failure of a call: a status outside 200–299, an answer that is not JSON, or no answer at all
+ * (no status then). `message` is technical and goes to the console only; `kind` says what happened.
+ */
 export class ApiError extends Error {
   readonly status?: number
   readonly statusCode?: number
   readonly response?: { status: number }
   readonly data: unknown
+  readonly kind: FailureKind
 
-  constructor(message: string, options: { status?: number; data?: unknown; cause?: unknown } = {}) {
+  constructor(message: string, options: { status?: number; data?: unknown; cause?: unknown; kind?: FailureKind } = {}) {
     super(message, options.cause === undefined ? undefined : { cause: options.cause })
     this.name = 'ApiError'
     this.data = options.data ?? null
+    this.kind = options.kind ?? (options.status === undefined ? 'unreachable' : kindOfStatus(options.status))
     if (options.status !== undefined) {
       this.status = options.status
       this.statusCode = options.status
@@ -40,10 +47,19 @@ export function detailOf(error: unknown): string | null {
   return nonEmptyText(body.detail) ?? nonEmptyText(body.error) ?? null
 }
 
-/** What the user is shown for a failure: the service's reason, else the technical message, else the caller's fallback. */
+// Kinds whose fixed text says more than a caller's "could not do X": the user learns that trying
+// again later, or signing in again, is the way out.
+const TELLING_KINDS: ReadonlySet<FailureKind> = new Set(['unreachable', 'fault', 'refused'])
+
+/**
+ * What the user is shown for a failure: the service's reason, else the fixed text of an outage or a
+ * refused session, else the caller's fallback. Never the exception's own message: that is technical
+ * and belongs in the console, where the caller writes it.
+ */
 export function errorText(error: unknown, fallback: string): string {
   const reason = detailOf(error)
   if (reason) return reason
-  const message = error !== null && typeof error === 'object' ? nonEmptyText((error as { message?: unknown }).message) : undefined
-  return message ?? fallback
+  const kind = kindOf(error)
+  if (kind && TELLING_KINDS.has(kind)) return FAILURE_TEXTS[kind]
+  return fallback
 }

@@ -1,4 +1,6 @@
 export { ApiError, detailOf, errorText, statusOf } from './errors'
+export { FAILURE_TEXTS, REQUEST_TIMEOUT_MS, isOutage, kindOf, kindOfStatus } from './failure'
+export type { FailureKind } from './failure'
 export { request, send, withQuery } from './http'
 export type { HttpMethod, HttpRequest, HttpAnswer, Query } from './http'
 export { authJsonHeaders, commonHeaders } from './headers'

@@ -9,6 +9,7 @@ import { useUserStore } from '../stores/user'
 import { chatApiRequest, chatApiUpload } from './chatApi'
 import { serviceRequest } from './direct'
 import { ApiError, errorText } from './errors'
+import { FAILURE_TEXTS, kindOf, type FailureKind } from './failure'
 import { authJsonHeaders } from './headers'
 import { supportApiRequest } from './supportApi'
 import { checkSession, useAccountApi } from './useAccountApi'
@@ -16,6 +17,8 @@ import { useAdminApi } from './useAdminApi'
 
 type Outcome = 200 | 401 | 403 | 500 | 'network'
 const outcomes: Outcome[] = [200, 401, 403, 500, 'network']
+
+const kinds: Record<Exclude<Outcome, 200>, FailureKind> = { 401: 'refused', 403: 'forbidden', 500: 'fault', network: 'unreachable' }
 
 const answers: Record<Exclude<Outcome, 'network'>, Answer> = {
   200: { status: 200, body: { nickname: 'player', ok: true } },
@@ -88,9 +91,12 @@ describe.each(['useAccountApi', 'useAdminApi'] as const)('%s', (helper) => {
     const error = result.error.value
     expect(error).toBeInstanceOf(ApiError)
     expect(result.data.value).toBeNull()
+    expect(error?.kind).toBe(kinds[outcome])
     if (outcome === 'network') {
       expect(error?.status).toBeUndefined()
+      // The technical message stays on the error for the console; the user reads the kind's text.
       expect(error?.message).toMatch(/ECONNREFUSED|fetch/i)
+      expect(errorText(error, 'fallback')).toBe(FAILURE_TEXTS.unreachable)
     } else {
       expect(error).toMatchObject({ status: outcome, statusCode: outcome, response: { status: outcome }, data: answers[outcome].body })
       expect(errorText(error, 'fallback')).toBe((answers[outcome].body as { detail: string }).detail)
@@ -130,7 +136,9 @@ describe('checkSession', () => {
   it.each(outcomes)('outcome %s', async (outcome) => {
     arrange(outcome, 'GET /api/account/user/')
     const result = await checkSession()
-    expect(result).toEqual(outcome === 200 ? { isAuthenticated: true, data: answers[200].body } : { isAuthenticated: false, data: null })
+    expect(result).toEqual(
+      outcome === 200 ? { isAuthenticated: true, data: answers[200].body } : { isAuthenticated: false, data: null, failure: kinds[outcome] },
+    )
     // Verification only reports; ending the session is the guard's decision.
     expect(useAuthStore().accessToken).toBe('tok-1')
   })
@@ -152,17 +160,19 @@ describe('chatApiRequest', () => {
     const result = await chatApiRequest('friends/')
 
     if (outcome === 403) {
-      expect(result).toEqual({ data: { error: 'Требуется авторизация' } })
+      expect(result).toEqual({ data: { error: 'Требуется авторизация' }, kind: 'forbidden' })
       expect(assign).toHaveBeenCalledWith('/account/auth')
       expect(console.warn).toHaveBeenCalledWith('Не авторизован, редирект на /account/auth')
       return
     }
     expect(assign).not.toHaveBeenCalled()
     if (outcome === 'network') {
-      expect(result).toMatchObject({ status: 500, ok: false, data: { error: expect.stringMatching(/ECONNREFUSED|fetch/i) } })
+      expect(result).toEqual({ status: 500, ok: false, kind: 'unreachable', data: { error: FAILURE_TEXTS.unreachable } })
       expect(console.error).toHaveBeenCalledWith('Chat API error:', expect.anything())
     } else {
-      expect(result).toEqual({ status: outcome, ok: outcome === 200, data: answers[outcome].body })
+      // A 401 of the social root says nothing about the session.
+      const kind = outcome === 200 ? {} : { kind: outcome === 401 ? 'invalid' : kinds[outcome] }
+      expect(result).toEqual({ status: outcome, ok: outcome === 200, data: answers[outcome].body, ...kind })
     }
     // The social root never ends the session by itself.
     expect(useAuthStore().accessToken).toBe('tok-1')
@@ -173,8 +183,7 @@ describe('chatApiRequest', () => {
     useServiceBase(server.base)
     server.on('DELETE /api/chat/friends/remove/3/', { status: 200, raw: '<html>oops</html>' })
     const result = await chatApiRequest('friends/remove/3/', 'DELETE')
-    expect(result).toMatchObject({ status: 500, ok: false })
-    expect(typeof result.data.error).toBe('string')
+    expect(result).toEqual({ status: 500, ok: false, kind: 'fault', data: { error: FAILURE_TEXTS.fault } })
   })
 
   it.each([
@@ -185,7 +194,7 @@ describe('chatApiRequest', () => {
     useServiceBase(server.base)
     server.on('DELETE /api/chat/friends/remove/3/', { status, raw: '' })
     const result = await chatApiRequest('friends/remove/3/', 'DELETE')
-    expect(result).toEqual({ status, ok, data: {} })
+    expect(result).toEqual(ok ? { status, ok, data: {} } : { status, ok, data: {}, kind: 'notFound' })
   })
 
   it('sends the body as JSON except on GET', async () => {
@@ -254,6 +263,8 @@ describe.each([
       (e: unknown) => e,
     )
     expect(error).toBeInstanceOf(ApiError)
+    // Neither the support desk's nor the game root's 401 speaks for the session.
+    expect(kindOf(error)).toBe(outcome === 401 ? 'invalid' : kinds[outcome])
     if (outcome !== 'network') expect(error).toMatchObject({ status: outcome, data: answers[outcome].body })
     expect(useAuthStore().accessToken).toBe('tok-1')
   })

@@ -2,7 +2,8 @@ import { ref, shallowRef, type Ref, type ShallowRef } from 'vue'
 import { serviceRoots } from '../configs'
 import { sessionCheck, useAuthStore } from '../stores/auth'
 import { endSession } from '../stores/session'
-import { ApiError, statusOf } from './errors'
+import { ApiError } from './errors'
+import { kindOf, type FailureKind } from './failure'
 import { accountEndpoints } from './endpoints'
 import { commonHeaders } from './headers'
 import { request, type HttpMethod } from './http'
@@ -16,12 +17,15 @@ export interface ReactiveRequest<T> {
 
 function asApiError(error: unknown): ApiError {
   if (error instanceof ApiError) return error
-  return new ApiError(error instanceof Error ? error.message : String(error), { cause: error })
+  // Not a failure of the call but of the code around it: the service is not to blame, and the
+  // message stays in the console.
+  return new ApiError(error instanceof Error ? error.message : String(error), { cause: error, kind: 'fault' })
 }
 
 /**
- * A request that fills reactive results and never throws. A 401 means the service no longer accepts
- * the token: the session ends, and `onUnauthorized` adds what the caller's area does next.
+ * A request that fills reactive results and never throws. A refused session (a 401 of these roots)
+ * means the service no longer accepts the token: the session ends, and `onUnauthorized` adds what
+ * the caller's area does next. Every other failure, an outage among them, only fills `error`.
  */
 export async function reactiveRequest<T>(
   url: string,
@@ -43,7 +47,7 @@ export async function reactiveRequest<T>(
       const failure = asApiError(caught)
       error.value = failure
       // A refusal of a token that a new sign-in has replaced meanwhile says nothing about the new session.
-      if (statusOf(failure) === 401 && stillOurs()) {
+      if (failure.kind === 'refused' && stillOurs()) {
         endSession()
         onUnauthorized?.()
       }
@@ -64,16 +68,22 @@ export function useAccountApi<T = unknown>(path: string, method: HttpMethod = 'G
 export interface SessionCheck<T> {
   isAuthenticated: boolean
   data: T | null
+  /** Why the check did not confirm the session; absent when it did, or when no token was held. */
+  failure?: FailureKind
 }
 
-/** Verifies the stored token with the service; without a token nothing is sent. */
+/**
+ * Verifies the stored token with the service; without a token nothing is sent. Only a `refused`
+ * failure says the token is no longer good: any other leaves the session as it was.
+ */
 export async function checkSession<T = Record<string, unknown>>(): Promise<SessionCheck<T>> {
   const token = useAuthStore().accessToken
   if (!token) return { isAuthenticated: false, data: null }
   try {
     const data = await request<T>({ url: `${serviceRoots().baseUrl}${accountEndpoints.user}`, headers: commonHeaders() })
     return { isAuthenticated: true, data }
-  } catch {
-    return { isAuthenticated: false, data: null }
+  } catch (error) {
+    console.error('Account check failed', error)
+    return { isAuthenticated: false, data: null, failure: kindOf(error) ?? 'fault' }
   }
 }

@@ -1,5 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { effectScope, nextTick, reactive, ref } from 'vue'
+import { ApiError } from '../api/errors'
+import { reportDown, reportUp, resetConnection } from '../connection/connection'
 import { useAutoSave } from './useAutoSave'
 
 interface Form {
@@ -34,6 +36,7 @@ function setup(options: { ready?: boolean } = {}) {
 }
 
 beforeEach(() => {
+  resetConnection()
   vi.useFakeTimers()
   vi.spyOn(console, 'error').mockImplementation(() => {})
 })
@@ -120,5 +123,38 @@ describe('useAutoSave', () => {
     await edit({ notes: 'left quickly' })
     scope.stop()
     expect(sent).toEqual([{ rating: 'rating_not_set', notes: 'left quickly' }])
+  })
+})
+
+describe('useAutoSave across an outage', () => {
+  it.each([
+    ['while the form is open', false],
+    ['after the form was left', true],
+  ])('saves an edit the service could not take once the connection is back, %s', async (_name, leave) => {
+    const { sent, answers, save, edit, scope } = setup()
+    await edit({ notes: 'дошёл до второго акта' })
+    await vi.advanceTimersByTimeAsync(1000)
+    answers[0].fail(new ApiError('no answer', { kind: 'unreachable' }))
+    await vi.advanceTimersByTimeAsync(0)
+    expect(save.dirty.value).toBe(true)
+    expect(save.error.value).not.toBeNull()
+    if (leave) scope.stop()
+
+    // Back online: the same edit goes out without another keystroke, and only once.
+    reportDown('unreachable')
+    reportUp()
+    await vi.advanceTimersByTimeAsync(0)
+    expect(sent.map((s) => s.notes)).toEqual(['дошёл до второго акта', 'дошёл до второго акта'])
+    answers[1].ok()
+    await vi.advanceTimersByTimeAsync(0)
+    expect(save.dirty.value).toBe(false)
+    expect(save.error.value).toBeNull()
+
+    // Nothing is left to resend at the next return of the connection.
+    reportDown('unreachable')
+    reportUp()
+    await vi.advanceTimersByTimeAsync(0)
+    expect(sent).toHaveLength(2)
+    scope.stop()
   })
 })

@@ -1,7 +1,9 @@
 // Forms that save as the user types: one save at a time, of the state as it was when the save
 // started; an edit made meanwhile is saved after it. Nothing is saved before the record was read,
-// and a failed save is kept visible with the edit still in the form.
+// and a failed save is kept visible with the edit still in the form, marked unsaved: it goes out
+// with the next change, or by itself once the connection to the service is back.
 import { getCurrentScope, onScopeDispose, ref, shallowRef, toValue, watch, type MaybeRefOrGetter } from 'vue'
+import { onReconnected } from '../connection/connection'
 
 export interface AutoSaveOptions<T> {
   /** The form's state; read (and copied) when a save starts. */
@@ -118,12 +120,25 @@ export function useAutoSave<T>(options: AutoSaveOptions<T>) {
     },
   )
 
+  // An edit the service could not take is sent again when the service is back. It stays
+  // subscribed past the form's end until that edit went out, so leaving the page loses nothing.
+  let disposed = false
+  const stopRetrying = onReconnected(() => {
+    if (dirty.value && error.value !== null && isReady()) void start().then(afterRetry)
+    else if (disposed) stopRetrying()
+  })
+  function afterRetry() {
+    if (disposed && !dirty.value) stopRetrying()
+  }
+
   if (getCurrentScope()) {
     onScopeDispose(() => {
+      disposed = true
       // An edit still waiting for its quiet time is not lost when the form goes away.
       const pending = timer !== null
       cancelTimer()
       if (pending && isReady()) void start()
+      if (!dirty.value && error.value === null) stopRetrying()
     })
   }
 

@@ -49,7 +49,8 @@ describe('sign-in page', () => {
     ['the service reason', { status: 503, body: { detail: 'Вход временно недоступен' } }, 'Вход временно недоступен'],
     ['no authorize_url', { status: 200, body: {} }, 'SSO не вернул authorize_url'],
     ['an address that is not a web page', { status: 200, body: { authorize_url: 'javascript:alert(1)' } }, 'SSO не вернул authorize_url'],
-    ['an unreachable service', 'network', /ECONNREFUSED|fetch/i],
+    ['an unreachable service, in words of the client', 'network', /^Нет связи с Вантором/],
+    ['a failing service without a reason', { status: 502, raw: '<html>Bad Gateway</html>' }, /^Сервис Вантора сейчас не может ответить/],
   ])('shows %s in red under the button and can try again', async (_name, answer, message) => {
     if (answer === 'network') useServiceBase(UNREACHABLE)
     else server.on('GET /api/auth/sso/login/', answer)

@@ -1,20 +1,28 @@
-import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory } from 'vue-router'
 import { freshStoreLayer } from '../../tests/support/pinia'
 import { QUIET_MS, whenQuiet } from '../async/busy'
 import { withTestServer, UNREACHABLE, useServiceBase } from '../../tests/support/testServer'
+import { connection, resetConnection } from '../connection/connection'
 import { useAuthStore } from '../stores/auth'
 import { registerUserBoundStore } from '../stores/session'
 import { useUserStore } from '../stores/user'
 import { createAppRouter, HOLD_FOR_ANSWER_MS } from './index'
 
-type Session = 'none' | 'rejected' | 'unreachable' | 'player' | 'staff'
+// The service's answer to the account check; the outages find a record stored on the device.
+type Session = 'none' | 'rejected' | 'unreachable' | 'unreachable-staff' | 'fault' | 'player' | 'staff'
+const outages: readonly Session[] = ['unreachable', 'unreachable-staff', 'fault']
 
 const server = withTestServer()
 const laterStoreReset = vi.fn()
 
 beforeAll(async () => {
   registerUserBoundStore('chat', laterStoreReset)
+})
+// A check the connection watch started must not answer into the next test.
+afterEach(async () => {
+  await vi.waitFor(() => expect(connection.checking).toBe(false), { timeout: 5000 })
+  resetConnection()
 })
 beforeEach(() => {
   laterStoreReset.mockClear()
@@ -23,13 +31,14 @@ beforeEach(() => {
 })
 
 function arrange(session: Session) {
-  useServiceBase(session === 'unreachable' ? UNREACHABLE : server.base)
+  useServiceBase(session.startsWith('unreachable') ? UNREACHABLE : server.base)
   if (session === 'none') return
   useAuthStore().setToken('tok-1')
-  useUserStore().setUser({ nickname: 'someone-before' })
+  useUserStore().setUser(session === 'unreachable-staff' ? { nickname: 'moderator', is_staff: true } : { nickname: 'someone-before' })
   if (session === 'rejected') server.on('GET /api/account/user/', { status: 401, body: { detail: 'Недопустимый токен.' } })
   if (session === 'player') server.on('GET /api/account/user/', { status: 200, body: { id: 1, nickname: 'player', is_staff: false } })
   if (session === 'staff') server.on('GET /api/account/user/', { status: 200, body: { id: 2, nickname: 'moderator', is_staff: true } })
+  if (session === 'fault') server.on('GET /api/account/user/', { status: 500, raw: '<html>Internal Server Error</html>' })
 }
 
 async function land(target: string): Promise<string> {
@@ -46,7 +55,11 @@ describe('checkauth', () => {
     ['no token, public page', 'none', '/games', '/games'],
     ['rejected token, guarded page', 'rejected', '/user/friends', '/account/auth?returnUrl=%2Fuser%2Ffriends'],
     ['rejected token, the sign-in page', 'rejected', '/account/auth?ref=abc', '/account/auth?ref=abc'],
-    ['service unreachable counts as rejected', 'unreachable', '/user/dashboard', '/account/auth?returnUrl=%2Fuser%2Fdashboard'],
+    ['unreachable service, guarded page: through on the stored record', 'unreachable', '/user/dashboard', '/user/dashboard'],
+    ['failing service, guarded page: through on the stored record', 'fault', '/user/library', '/user/library'],
+    ['unreachable service, stored staff record in the admin area', 'unreachable-staff', '/user/admin/games', '/user/admin/games'],
+    ['failing service, stored player record in the admin area', 'fault', '/user/admin/users', '/user/dashboard'],
+    ['unreachable service, signed in on sign-in with returnUrl', 'unreachable', '/account/auth?returnUrl=%2Fuser%2Ffriends', '/user/friends'],
     ['staff in the admin area', 'staff', '/user/admin/games', '/user/admin/games'],
     ['non-staff in the admin area', 'player', '/user/admin/users/5', '/user/dashboard'],
     ['signed in, guarded page', 'player', '/user/library', '/user/library'],
@@ -62,9 +75,17 @@ describe('checkauth', () => {
     arrange(session)
     expect(await land(target)).toBe(expected)
 
-    const verified = session !== 'none' && session !== 'unreachable'
-    expect(server.received.length > 0).toBe(verified)
-    if (session === 'rejected' || session === 'unreachable') {
+    const asked = session !== 'none' && !session.startsWith('unreachable')
+    expect(server.received.length > 0).toBe(asked)
+    // Only an outage starts the connection watch's retries.
+    expect(connection.online).toBe(!outages.includes(session))
+    if (outages.includes(session)) {
+      // The session goes on: nothing is cleared, the stored record stays, the user counts as signed in.
+      expect(useAuthStore().$state).toEqual({ isAuthenticated: true, accessToken: 'tok-1' })
+      expect(useUserStore().user.nickname).toBe(session === 'unreachable-staff' ? 'moderator' : 'someone-before')
+      expect(laterStoreReset).not.toHaveBeenCalled()
+    }
+    if (session === 'rejected') {
       // The session is over: both stores are empty and every other user-bound store was reset.
       expect(useAuthStore().$state).toEqual({ isAuthenticated: false, accessToken: null })
       expect(useUserStore().user).toEqual({})

@@ -1,9 +1,8 @@
 import { parseQuery, type RouteLocationNormalized, type RouteLocationRaw } from 'vue-router'
-import { checkSession } from '../api/useAccountApi'
+import { connection, retryNow } from '../connection/connection'
 import { useAuthStore } from '../stores/auth'
-import { endSession } from '../stores/session'
-import { useUserStore, type UserRecord } from '../stores/user'
 import { afterSignInPath, DASHBOARD_PATH, SIGN_IN_PATH } from '../session/returnUrl'
+import { storedUser, verifySession, type Verification } from '../session/verify'
 
 export type GuardTarget = Pick<RouteLocationNormalized, 'path' | 'fullPath' | 'query'>
 export type GuardResult = true | RouteLocationRaw
@@ -22,22 +21,32 @@ function toSignIn(target: GuardTarget): GuardResult {
   return { path: SIGN_IN_PATH, query: { returnUrl: target.fullPath }, replace: true }
 }
 
-/** Verifies the session with the service on every guarded navigation and decides where it may go. */
+/**
+ * During an outage a navigation does not wait for a check that would only fail again (or hang until
+ * its time-out): it goes on with the stored record, and asks the connection watch to check now.
+ */
+async function verification(): Promise<Verification> {
+  if (connection.online) return verifySession()
+  void retryNow()
+  useAuthStore().setAuthenticated(true)
+  return { verdict: connection.outage ?? 'unreachable', user: storedUser() }
+}
+
+/**
+ * Verifies the session with the service on every guarded navigation and decides where it may go.
+ * Only a refused session sends the user to the sign-in page; when the service cannot be reached
+ * or fails, the stored record decides, staff rules included.
+ */
 export async function checkauth(target: GuardTarget): Promise<GuardResult> {
   const auth = useAuthStore()
   if (!auth.accessToken) return isEntryPath(target.path) ? true : toSignIn(target)
 
-  const session = await checkSession<UserRecord>()
-  if (!session.isAuthenticated) {
-    endSession()
-    return isEntryPath(target.path) ? true : toSignIn(target)
-  }
+  const { verdict, user } = await verification()
+  // A sign-in or sign-out during the check: decide again for the session there is now.
+  if (verdict === 'superseded') return checkauth(target)
+  if (verdict === 'refused' || verdict === 'signedOut') return isEntryPath(target.path) ? true : toSignIn(target)
 
-  auth.setAuthenticated(true)
-  // The record was fetched anyway: keep the stored copy current for the pages of this navigation.
-  if (session.data && typeof session.data === 'object') useUserStore().setUser(session.data)
-
-  if (target.path.startsWith('/user/admin') && session.data?.is_staff !== true) {
+  if (target.path.startsWith('/user/admin') && user?.is_staff !== true) {
     return { path: DASHBOARD_PATH, replace: true }
   }
   if (target.path.startsWith(SIGN_IN_PATH)) {

@@ -31,8 +31,11 @@ function settledWithin(answer: Promise<unknown>, ms: number): Promise<void> {
 export function createAppRouter(
   history: RouterHistory = typeof window === 'undefined' ? createMemoryHistory() : createWebHistory('/'),
   prefetch: Record<string, RoutePrefetch> = areaPrefetch(),
+  /** Navigations wait for it before anything else (the client's start-up work). */
+  gate?: Promise<unknown>,
 ) {
   const router = createRouter({ history, routes: buildRoutes(), stringifyQuery, scrollBehavior })
+  if (gate) router.beforeEach(() => gate.then(() => true))
   // A navigation holds the client busy from its start until it ends, however it ends; a newer one
   // takes over the hold of one it replaces.
   let endNavigation: (() => void) | null = null

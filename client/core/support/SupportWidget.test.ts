@@ -202,7 +202,8 @@ describe('support widget, signed in', () => {
 
   it.each([
     ['the service reason', { status: 400, body: { detail: 'subject: Обязательное поле.' } }, 'subject: Обязательное поле.'],
-    ['the fixed text', { status: 502, body: {} }, 'Не удалось отправить обращение'],
+    ['the fixed text', { status: 409, body: {} }, 'Не удалось отправить обращение'],
+    ['the text of a failing service', { status: 502, body: {} }, 'Сервис Вантора сейчас не может ответить. Попробуйте позже.'],
   ])('keeps the form and shows %s when filing fails', async (_name, answer, text) => {
     server.on('POST /api/support/tickets/', answer)
     const support = await mountWidget(true)

@@ -1,7 +1,7 @@
 // The data behind the support widget's three views. Ticket data lives only while the dialog is
 // open: every opening of the list or of a ticket loads it again.
 import { computed, reactive, ref, shallowRef, watch } from 'vue'
-import { detailOf } from '../api/errors'
+import { errorText } from '../api/errors'
 import { useLatest } from '../async/latest'
 import { useAuthStore } from '../stores/auth'
 import { useSupportStore } from '../stores/support'
@@ -34,6 +34,8 @@ export function useSupportWidget() {
   const form = reactive(blankForm())
   const submitting = ref(false)
   const formError = ref('')
+  /** Why the last reply did not go out; its text stays in the box to be sent again. */
+  const replyError = ref('')
   const reply = ref('')
   const sending = ref(false)
 
@@ -115,7 +117,7 @@ export function useSupportWidget() {
       else support.showList()
     } catch (error) {
       console.error('Failed to create a support ticket', error)
-      formError.value = detailOf(error) ?? CREATE_FAILED
+      formError.value = errorText(error, CREATE_FAILED)
     } finally {
       submitting.value = false
     }
@@ -126,6 +128,7 @@ export function useSupportWidget() {
     const current = ticket.value
     if (!content || !current || sending.value) return
     sending.value = true
+    replyError.value = ''
     try {
       await api.sendMessage(current.id, content)
       reply.value = ''
@@ -133,6 +136,7 @@ export function useSupportWidget() {
     } catch (error) {
       // The unsent text stays in the box.
       console.error('Failed to send a support reply', error)
+      replyError.value = errorText(error, 'Не удалось отправить ответ')
     } finally {
       sending.value = false
     }
@@ -147,6 +151,7 @@ export function useSupportWidget() {
     form,
     submitting,
     formError,
+    replyError,
     canSubmit,
     reply,
     sending,

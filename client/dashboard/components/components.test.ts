@@ -61,13 +61,24 @@ describe('game section', () => {
   it.each([
     ['an empty list', { status: 200, body: [] }],
     ['an answer that is not a list', { status: 200, body: { results: [entry(1)] } }],
-    ['a failed call', { status: 500, body: { detail: 'boom' } }],
+    ['a refused call', { status: 400, body: { detail: 'boom' } }],
   ])('%s hides the whole section', async (_name, answer) => {
     vi.spyOn(console, 'error').mockImplementation(() => {})
     server.on('POST /api/account/recent-games/', answer)
     const w = await open()
     await vi.waitFor(() => expect(w.find('[data-testid="game-placeholder"]').exists()).toBe(false))
     expect(w.find('[data-testid="section-RecentGames"]').exists()).toBe(false)
+  })
+
+  it('a failing service shows the section with its unreachable state, never as an empty list, and retries', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    server.on('POST /api/account/recent-games/', { status: 500, raw: 'Internal Server Error' })
+    const w = await open()
+    await vi.waitFor(() => expect(w.find('[data-testid="section-RecentGames"] [data-state="unreachable"]').exists()).toBe(true))
+    server.on('POST /api/account/recent-games/', { status: 200, body: [entry(1)] })
+    await w.get('[data-testid="section-RecentGames"] [data-state="unreachable"] button').trigger('click')
+    await vi.waitFor(() => expect(w.find('[data-testid="section-RecentGames"] [data-state="unreachable"]').exists()).toBe(false))
+    expect(w.find('[data-testid="section-RecentGames"]').exists()).toBe(true)
   })
 })
 

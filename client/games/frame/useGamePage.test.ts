@@ -1,6 +1,7 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { effectScope, nextTick, ref, type EffectScope } from 'vue'
+import { ApiError } from '@/core/api'
 import { clearPageError, fatalError } from '@/core/errors/pageError'
 import { useAuthStore } from '@/core/stores/auth'
 import type { AchievementStats, GameRecord, GameUserData } from '../model/types'
@@ -118,11 +119,11 @@ describe('useGamePage', () => {
     expect(m.waiting.map((w) => `${w.call}:${w.id}`)).toEqual(['gameUserData:7'])
   })
 
-  it('shows the fatal 404 page when the record fails, but not once the page is gone', async () => {
+  it('shows the fatal 404 page when the service says there is no such game, but not once the page is gone', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {})
     const m = manualCalls()
     scope.run(() => useGamePage({ id: () => '999', calls: m.calls }))
-    await m.answer('publicGame', '999', new Error('HTTP 404'), true)
+    await m.answer('publicGame', '999', new ApiError('GET /x: 404', { status: 404 }), true)
     expect(fatalError.value).toMatchObject({ status: 404, message: 'Игра не найдена' })
     expect(m.waiting).toHaveLength(0)
 
@@ -130,8 +131,30 @@ describe('useGamePage', () => {
     const other = effectScope()
     other.run(() => useGamePage({ id: () => '998', calls: m.calls }))
     other.stop()
-    await m.answer('publicGame', '998', new Error('HTTP 404'), true)
+    await m.answer('publicGame', '998', new ApiError('GET /x: 404', { status: 404 }), true)
     expect(fatalError.value).toBeNull()
+  })
+
+  it.each([
+    ['no service', new ApiError('GET /x: connect ECONNREFUSED', { kind: 'unreachable' }), 'unreachable'],
+    ['a failing service', new ApiError('GET /x: 500', { status: 500 }), 'fault'],
+    ['a refusal', new ApiError('GET /x: 403', { status: 403 }), 'forbidden'],
+    ['a broken answer', new TypeError('x is undefined'), 'fault'],
+  ])('says so when the record cannot be read for %s, never "not found", and reads it again on request', async (_name, failure, kind) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    const m = manualCalls()
+    const page = scope.run(() => useGamePage({ id: () => '7', calls: m.calls }))!
+    await m.answer('publicGame', '7', failure, true)
+    expect(fatalError.value).toBeNull()
+    expect(page.loading.value).toBe(false)
+    expect(page.error.value?.kind).toBe(kind)
+
+    page.reload()
+    expect(page.error.value).toBeNull()
+    expect(page.loading.value).toBe(true)
+    await m.answer('publicGame', '7', game(7))
+    expect(page.gameData.value).toEqual(game(7))
+    expect(page.loading.value).toBe(false)
   })
 
   it.each([

@@ -1,5 +1,6 @@
-import { ref, toValue, watch, type MaybeRefOrGetter, type Ref } from 'vue'
+import { ref, shallowRef, toValue, watch, type MaybeRefOrGetter, type Ref, type ShallowRef } from 'vue'
 import { useRoute } from 'vue-router'
+import { ApiError, kindOf } from '@/core/api'
 import { arrived } from '@/core/async/early'
 import { useLatest, type LatestTicket } from '@/core/async/latest'
 import { showPageError } from '@/core/errors/pageError'
@@ -27,6 +28,13 @@ export interface GamePage {
   gameUserData: Ref<GameUserData>
   achievementsStats: Ref<AchievementStats | Record<string, never>>
   loading: Ref<boolean>
+  /**
+   * Why the game's record could not be read, when it was not a 404 (no service, a failing one, a
+   * refusal): the frame shows it with a way to try again. A 404 is the error page "Игра не найдена".
+   */
+  error: ShallowRef<ApiError | null>
+  /** Reads the game again (the frame's "Повторить"). */
+  reload: () => void
 }
 
 const defaultCalls: GamePageCalls = {
@@ -61,6 +69,7 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
   const gameUserData = ref<GameUserData>({})
   const achievementsStats = ref<AchievementStats | Record<string, never>>({})
   const loading = ref(true)
+  const error = shallowRef<ApiError | null>(null)
 
   const latest = useLatest()
 
@@ -75,10 +84,15 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
       if (!ticket.isCurrent()) return
       gameData.value = game ?? {}
       loading.value = false
-    } catch (error) {
+    } catch (failure) {
       if (!ticket.isCurrent()) return
-      console.error('Не удалось загрузить игру', error)
-      showPageError({ status: 404, message: GAME_NOT_FOUND })
+      console.error('Не удалось загрузить игру', failure)
+      // Only the service saying there is no such game makes it "not found".
+      if (kindOf(failure) === 'notFound') showPageError({ status: 404, message: GAME_NOT_FOUND })
+      else {
+        error.value = failure instanceof ApiError ? failure : new ApiError(String(failure), { cause: failure, kind: 'fault' })
+        loading.value = false
+      }
       return
     }
 
@@ -109,21 +123,26 @@ export function useGamePage(options: GamePageOptions = {}): GamePage {
     }
   }
 
+  function start(id: string | undefined) {
+    const ticket = latest.start()
+    error.value = null
+    if (!id) return
+    loading.value = true
+    void load(id, ticket)
+  }
+
   watch(
     () => toValue(idSource),
     (id, previous) => {
-      const ticket = latest.start()
       if (previous !== undefined && id !== previous) {
         gameData.value = {}
         gameUserData.value = {}
         achievementsStats.value = {}
       }
-      if (!id) return
-      loading.value = true
-      void load(id, ticket)
+      start(id)
     },
     { immediate: true },
   )
 
-  return { gameData, gameUserData, achievementsStats, loading }
+  return { gameData, gameUserData, achievementsStats, loading, error, reload: () => start(toValue(idSource)) }
 }

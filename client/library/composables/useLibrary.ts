@@ -1,7 +1,9 @@
 // The library page's data: the user record, then the library from the device's cache or from the
 // service, and the filtered, sorted list the grid shows.
 import { computed, markRaw, ref, shallowRef, toRaw } from 'vue'
-import { accountEndpoints, ApiError, useAccountApi } from '@/core/api'
+import { accountEndpoints, ApiError, isOutage, kindOf, useAccountApi } from '@/core/api'
+import { useReconnected } from '@/core/connection/connection'
+import { storedUser } from '@/core/session/verify'
 import { countText, hoursSince, HOURS } from '@/core/format'
 import { nextTask, whenIdle } from '@/core/cache/idle'
 import { sessionCheck } from '@/core/stores/auth'
@@ -49,6 +51,8 @@ export function useLibrary(options: UseLibraryOptions) {
   const error = shallowRef<ApiError | null>(null)
   const loading = ref(false)
   const entries = shallowRef<readonly LibraryEntry[]>([])
+  /** While the service cannot be reached: when the copy shown was fetched (null when the list is fresh). */
+  const staleSince = ref<number | null>(null)
 
   const linked = computed(() => linkedPlatforms(user.value))
   const description = computed(() => syncDescription(user.value?.last_sync_time))
@@ -82,21 +86,39 @@ export function useLibrary(options: UseLibraryOptions) {
     show(withDeviceFlags(toRaw(games.library), isFavorite, isHidden))
   }
 
+  /**
+   * The service cannot be reached: the last copy on the device, whatever its age, marked with when
+   * it was fetched; without one, the failure itself (the page offers to try again).
+   */
+  async function showLastKnown(ownerId: number | undefined, failure: ApiError): Promise<void> {
+    const stillOurs = sessionCheck()
+    const since = await games.restoreLastKnown(ownerId)
+    if (!stillOurs()) return
+    if (since === null) {
+      error.value = failure
+      return
+    }
+    loadFromCache()
+    staleSince.value = since
+  }
+
   async function loadFromService(record: LibraryUser) {
     console.log('🔄 Загрузка библиотеки с сервера')
     loading.value = true
     const stillOurs = sessionCheck()
-    const { data, error } = await useAccountApi<LibraryEntry[]>(accountEndpoints.userGames)
+    const { data, error: failure } = await useAccountApi<LibraryEntry[]>(accountEndpoints.userGames)
     // Reading a big answer, sorting and filtering it, and drawing the first screen of cards are
     // three tasks, not one long one.
     await nextTask()
     // An answer that arrives after the session changed hands belongs to nobody here.
-    if (!stillOurs() || error.value || !Array.isArray(data.value)) {
+    if (!stillOurs() || failure.value || !Array.isArray(data.value)) {
+      if (stillOurs()) console.warn('Failed to load the library', failure.value ?? 'the answer is not a list')
+      if (stillOurs() && failure.value && isOutage(failure.value.kind)) await showLastKnown(record.id, failure.value)
       loading.value = false
-      if (stillOurs()) console.warn('Failed to load the library', error.value ?? 'the answer is not a list')
       return
     }
     const list = data.value
+    staleSince.value = null
     prefs.syncFromLibrary(list, record.id)
     show(list)
     await nextTask()
@@ -114,12 +136,26 @@ export function useLibrary(options: UseLibraryOptions) {
     userPending.value = false
     if (!stillOurs()) return
     const data = answer.data.value
+    if (answer.error.value && isOutage(kindOf(answer.error.value))) {
+      // No service: the stored user record and the device's copy of the library stand in.
+      console.warn('The library is shown from the device: the service cannot be reached', answer.error.value)
+      const stored = storedUser() as LibraryUser | null
+      if (stored) {
+        user.value = stored
+        options.filter.platforms = linkedPlatforms(stored)
+      }
+      loading.value = true
+      await showLastKnown(stored?.id, answer.error.value)
+      loading.value = false
+      return
+    }
     if (answer.error.value || !data || typeof data !== 'object') {
       console.warn('Failed to load the user record for the library', answer.error.value)
       error.value = answer.error.value ?? new ApiError('the user record is not an object')
       return
     }
     const record = data
+    staleSince.value = null
     user.value = record
     options.filter.platforms = linkedPlatforms(record)
     if (typeof record.id === 'number') prefs.claimFor(record.id)
@@ -137,5 +173,10 @@ export function useLibrary(options: UseLibraryOptions) {
     else loading.value = false
   }
 
-  return { user, userPending, error, loading, entries, shown, linked, description, isFavorite, isHidden, open }
+  // Back in touch with the service: what was shown from the device is loaded afresh.
+  useReconnected(() => {
+    if (staleSince.value !== null) void open()
+  })
+
+  return { user, userPending, error, loading, entries, shown, linked, description, isFavorite, isHidden, open, staleSince }
 }

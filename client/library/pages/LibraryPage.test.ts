@@ -60,7 +60,9 @@ async function openPage(options: { isMobile?: boolean } = {}): Promise<VueWrappe
     global: { plugins: [pinia, router, { install: installWidgets }], provide: { [DEVICE_KEY as symbol]: { isMobile: options.isMobile ?? false } } },
     attachTo: document.body,
   })
-  await vi.waitFor(() => expect(wrapper.find('[data-testid="library-grid"], [data-testid="library-empty"], [role="alert"]').exists()).toBe(true))
+  await vi.waitFor(() =>
+    expect(wrapper.find('[data-testid="library-grid"], [data-testid="library-empty"], [role="alert"], [data-state="unreachable"]').exists()).toBe(true),
+  )
   await flushPromises()
   return wrapper
 }
@@ -119,22 +121,25 @@ describe('library page', () => {
     w.unmount()
   })
 
-  it('keeps cache, flags and the shown list when the library request fails', async () => {
+  it('shows the last copy, however old, marked as such, when the library request fails', async () => {
     server.on(USER, { status: 200, body: user() })
-    server.on(USER_GAMES, { status: 200, body: [titled('Кешированная', { configs: { game_hidden: true } })] })
+    server.on(USER_GAMES, { status: 200, body: [titled('Кешированная')] })
     const first = await openPage()
     await cacheWritten()
     first.unmount()
-    const saved = localStorage.getItem('games')
-    const metadata = JSON.parse(saved!).metadata
-    localStorage.setItem('games', JSON.stringify({ ...JSON.parse(saved!), metadata: { ...metadata, lastFetched: Date.now() - 25 * HOUR } }))
     const savedPrefs = localStorage.getItem('gamePreferences')
 
+    // A newer platform sync makes the copy out of date; the service then fails to give the new one.
+    server.on(USER, { status: 200, body: user({ last_sync_time: new Date(Date.parse(SYNCED) + HOUR).toISOString() }) })
     server.on(USER_GAMES, { status: 500, body: { detail: 'Ошибка' } })
     const w = await openPage()
     expect(calls(USER_GAMES)).toBe(2)
+    await vi.waitFor(() => expect(w.find('[data-testid="stale-note"]').exists()).toBe(true))
     expect(w.findAll('[data-testid="library-skeleton"]')).toHaveLength(0)
-    expect(w.find('[data-testid="library-empty"]').exists()).toBe(true)
+    // Never an empty library for a service that failed: the copy, with its age.
+    expect(w.find('[data-testid="library-empty"]').exists()).toBe(false)
+    expect(shownTitles(w)).toEqual(['Кешированная'])
+    expect(w.get('[data-testid="stale-note"]').text()).toMatch(/^не обновлено с \d\d\.\d\d \d\d:\d\d$|^не обновлено с \d\d:\d\d$/)
     expect(await savedCount()).toBe(1)
     expect(localStorage.getItem('gamePreferences')).toBe(savedPrefs)
     w.unmount()
@@ -143,11 +148,12 @@ describe('library page', () => {
   it('shows what the user record failure says and can try again', async () => {
     server.on(USER, { status: 503, body: { detail: 'Сервис на обслуживании' } })
     const w = await openPage()
-    expect(w.get('[role="alert"]').text()).toContain('Сервис на обслуживании')
+    // No copy on the device: the failure, in the service's words, with a way to try again.
+    expect(w.get('[data-state="unreachable"]').text()).toContain('Сервис на обслуживании')
     expect(calls(USER_GAMES)).toBe(0)
     server.on(USER, { status: 200, body: user() })
     server.on(USER_GAMES, { status: 200, body: [titled('После повтора')] })
-    await w.get('[role="alert"] button').trigger('click')
+    await w.get('[data-state="unreachable"] button').trigger('click')
     await vi.waitFor(() => expect(shownTitles(w)).toEqual(['После повтора']))
     w.unmount()
   })

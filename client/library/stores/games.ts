@@ -84,6 +84,21 @@ export const useGamesStore = defineStore(
     }
 
     /**
+     * While the service cannot be reached: reads back the user's last saved copy whatever its age,
+     * and tells when it was fetched (null when there is none for this user).
+     */
+    async function restoreLastKnown(ownerId: number | null | undefined): Promise<number | null> {
+      const meta = metadata.value
+      if (typeof ownerId !== 'number' || meta.ownerId !== ownerId || typeof meta.lastFetched !== 'number') return null
+      if (library.value.length === 0) {
+        const stamp = stampOf(meta)
+        const saved = await loadList<LibraryEntry>(LIBRARY_CACHE_KEY, stamp)
+        if (saved && saved.length > 0 && library.value.length === 0 && stampOf(metadata.value) === stamp) library.value = markRaw(saved)
+      }
+      return library.value.length > 0 && metadata.value.ownerId === ownerId ? metadata.value.lastFetched : null
+    }
+
+    /**
      * Takes a fetched library. The entries are saved in the background while the page is idle;
      * the promise tells whether they were (a failure is reported once in the log).
      */
@@ -113,7 +128,7 @@ export const useGamesStore = defineStore(
       void removeList(LIBRARY_CACHE_KEY)
     }
 
-    return { library, metadata, isCacheValid, restore, setLibrary, getGameById, $reset }
+    return { library, metadata, isCacheValid, restore, restoreLastKnown, setLibrary, getGameById, $reset }
   },
   // Only the facts about the copy: the entries are in the large cache.
   { persist: { storage: 'localStorage', pick: ['metadata'] } },

@@ -1,6 +1,7 @@
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, describe, expect, it } from 'vitest'
 import { installWidgets } from '@/core/ui/widgets'
+import { ApiError } from '@/core/api'
 import PlanReasonDialog from './PlanReasonDialog.vue'
 
 let wrapper: VueWrapper | null = null
@@ -37,8 +38,10 @@ describe('the reason dialog of the platinum plan', () => {
     const w = await open('')
     field()!.value = 'Нет времени'
     field()!.dispatchEvent(new Event('input'))
-    await w.setProps({ error: new Error('offline') })
-    expect(document.body.querySelector('[role="alert"]')?.textContent).toContain('offline')
+    await w.setProps({ error: new ApiError('PATCH /x: connect ECONNREFUSED', { kind: 'unreachable' }) })
+    // In the client's words, never the technical message.
+    expect(document.body.querySelector('[role="alert"]')?.textContent).toContain('Нет связи с Вантором')
+    expect(document.body.querySelector('[role="alert"]')?.textContent).not.toContain('ECONNREFUSED')
     expect(field()?.value).toBe('Нет времени')
 
     button('Отмена')!.click()

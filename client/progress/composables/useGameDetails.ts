@@ -4,6 +4,7 @@
 // lists follow the record.
 import { ref, shallowRef, toValue, watch, type MaybeRefOrGetter } from 'vue'
 import { useAutoSave } from '@/core/composables/useAutoSave'
+import { useReconnected } from '@/core/connection/connection'
 import { useGamePreferencesStore } from '@/library'
 import { progressApi, type ProgressApi } from '../api/progressApi'
 import { defaultDetails, detailsFrom, savedFields, type GameDetails } from '../model/details'
@@ -40,6 +41,11 @@ export function useGameDetails(options: GameDetailsOptions) {
       loading.value = false
     }
   }
+
+  // A record that could not be read for want of the service is read once the service is back.
+  useReconnected(() => {
+    if (readError.value !== null && !loaded.value && !loading.value) void read()
+  })
 
   const autoSave = useAutoSave({
     source: () => details.value,

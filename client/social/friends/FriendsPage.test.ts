@@ -126,7 +126,7 @@ describe('friends page', () => {
   })
 
   it('shows a failed list with the reason and loads again on "Повторить"', async () => {
-    answerLists({ 'GET /api/chat/friends/': { status: 500, body: { error: 'Сбой базы' } } })
+    answerLists({ 'GET /api/chat/friends/': { status: 409, body: { error: 'Сбой базы' } } })
     const w = await openPage('/user/friends')
     expect(w.find('[data-state="error"]').text()).toContain('Сбой базы')
 

@@ -60,8 +60,8 @@ describe('loading the lists', () => {
     server.on('GET /api/chat/friends/requests/', { status: 403, body: { detail: 'Нет' } })
     server.on('PATCH /api/chat/friends/accept/1/', { status: 403, body: { detail: 'Нет' } })
 
-    expect(await store.fetchFriendRequests()).toEqual({ success: false, error: SIGN_IN_REQUIRED })
-    expect(await store.acceptRequest(1)).toEqual({ success: false, error: SIGN_IN_REQUIRED })
+    expect(await store.fetchFriendRequests()).toEqual({ success: false, error: SIGN_IN_REQUIRED, kind: 'forbidden' })
+    expect(await store.acceptRequest(1)).toMatchObject({ success: false, error: SIGN_IN_REQUIRED })
     expect(store.incomingRequests).toEqual([{ id: 1, from_user: 2 }])
     expect(assign).toHaveBeenCalledTimes(2)
     expect(assign).toHaveBeenCalledWith('/account/auth')

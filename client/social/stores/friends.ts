@@ -2,7 +2,7 @@
 // dashboard, the gamer page, the friends page and the conversations all read this one store.
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
-import { chatApiRequest, chatEndpoints, type ChatResult } from '@/core/api'
+import { chatApiRequest, chatEndpoints, FAILURE_TEXTS, type ChatResult, type FailureKind } from '@/core/api'
 import { createSessionEpoch } from '@/core/async/latest'
 import { registerUserBoundStore } from '@/core/stores/session'
 import {
@@ -37,6 +37,8 @@ export type FriendEntry = Fields
 export interface FriendsActionResult<T = unknown> {
   success: boolean
   error?: string
+  /** What kind of failure it was (absent on success). */
+  kind?: FailureKind
   data?: T
 }
 
@@ -45,8 +47,9 @@ interface RequestLists {
   outgoing?: unknown
 }
 
-function errorMessage(error: unknown): string {
-  return error instanceof Error ? error.message : String(error)
+// A failure of the code around a call, not of the service: the details stay in the console.
+function errorMessage(_error: unknown): string {
+  return FAILURE_TEXTS.fault
 }
 
 function listOf<T>(value: unknown): T[] {
@@ -116,16 +119,16 @@ export const useFriendsStore = defineStore(
         if (!stillOurs()) return { success: false, error: 'Сессия завершена' }
         if (!answer.ok) {
           error.value = refusal(answer, fallback)
-          return { success: false, error: error.value }
+          return { success: false, error: error.value, kind: answer.kind }
         }
         apply(answer.data)
         lastFetch.value = Date.now()
         return { success: true }
       } catch (caught) {
         console.error(consoleText, caught)
-        if (!stillOurs()) return { success: false, error: errorMessage(caught) }
+        if (!stillOurs()) return { success: false, error: errorMessage(caught), kind: 'fault' }
         error.value = errorMessage(caught)
-        return { success: false, error: error.value }
+        return { success: false, error: error.value, kind: 'fault' }
       } finally {
         if (stillOurs()) loading.value = false
       }

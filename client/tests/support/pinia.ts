@@ -1,5 +1,6 @@
 import { createPinia, setActivePinia, type Pinia } from 'pinia'
 import { createApp } from 'vue'
+import { resetConnection } from '../../core/connection/connection'
 import { persistencePlugin } from '../../core/stores/persistence'
 
 /**
@@ -8,6 +9,8 @@ import { persistencePlugin } from '../../core/stores/persistence'
  * what a reload of the page gives.
  */
 export function freshStoreLayer(): Pinia {
+  // A reload starts in touch with the service, with no check scheduled.
+  resetConnection()
   const pinia = createPinia()
   pinia.use(persistencePlugin)
   createApp({}).use(pinia)
