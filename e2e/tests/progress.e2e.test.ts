@@ -87,7 +87,7 @@ describe('progress and notes', () => {
 
     await page.getByTestId('note').first().getByRole('button', { name: 'Удалить заметку' }).click()
     await expect.poll(() => page.getByTestId('note').count()).toBe(before)
-    expect(await page.getByRole('alertdialog').count()).toBe(0)
+    expect(await page.locator('.p-confirmdialog').count()).toBe(0)
     await page.close()
   })
 })

@@ -1,6 +1,6 @@
 // The whole storage of the service. Times are ISO texts in UTC unless a column says milliseconds.
 // Bumping SCHEMA_VERSION makes the next start rebuild the data folder from the seed.
-export const SCHEMA_VERSION = 6
+export const SCHEMA_VERSION = 7
 
 export const SCHEMA = `
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -185,6 +185,8 @@ CREATE TABLE friend_requests (
   from_user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   to_user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   message TEXT NOT NULL DEFAULT '',
+  -- 'PENDING' until answered; a refused one stays as 'REJECTED' for the staff's friendship list.
+  status TEXT NOT NULL DEFAULT 'PENDING',
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL
 );
