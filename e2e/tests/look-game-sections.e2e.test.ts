@@ -63,6 +63,9 @@ describe.each([
     expect(text).not.toMatch(/[{}]|"id"/)
     const platforms = await page.getByTestId('about-platforms').locator('li').allInnerTexts()
     expect(platforms.length).toBe(Object.keys(record.platform_achievements).length)
+    // Each platform's name and count fit its tile rather than running out of it.
+    const spilling = await page.getByTestId('about-platforms').locator('li').evaluateAll((list) => list.filter((li) => li.scrollWidth > li.clientWidth + 1).length)
+    expect(spilling).toBe(0)
 
     // The facts stand beside the description on a laptop and below it on a phone.
     const description = (await page.getByTestId('about-description').boundingBox())!
