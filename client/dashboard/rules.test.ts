@@ -80,7 +80,10 @@ describe('friend requests', () => {
 
   it.each([
     [3, null],
-    [5, 'Ещё 2 заявок'],
+    [4, 'Ещё 1 заявка'],
+    [5, 'Ещё 2 заявки'],
+    [8, 'Ещё 5 заявок'],
+    [24, 'Ещё 21 заявка'],
   ])('%i requests: more button %s', (count, label) => {
     expect(moreRequestsLabel(count)).toBe(label)
   })

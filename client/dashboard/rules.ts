@@ -1,4 +1,5 @@
 // What the start page shows of the account summary and of friend requests, as plain functions.
+import { countText, FRIEND_REQUESTS } from '@/core/format'
 import { tierOf } from '@/core/layout/userCard'
 import type { UserRecord } from '@/core/stores/user'
 export interface AccountSummary {
@@ -85,7 +86,7 @@ export function requestAge(createdAt: unknown, now: Date = new Date()): string {
 }
 
 export function moreRequestsLabel(count: number): string | null {
-  return count > REQUESTS_SHOWN ? `Ещё ${count - REQUESTS_SHOWN} заявок` : null
+  return count > REQUESTS_SHOWN ? `Ещё ${countText(count - REQUESTS_SHOWN, FRIEND_REQUESTS)}` : null
 }
 
 /** The advertising network's loader. */

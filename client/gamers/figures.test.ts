@@ -25,8 +25,8 @@ describe('С нами уже', () => {
 
 describe('Xbox score', () => {
   it.each([
-    [12345, '12.3K', '12345 G'],
-    [1000, '1.0K', '1000 G'],
+    [12345, '12,3K', '12345 G'],
+    [1000, '1,0K', '1000 G'],
     [999, '999', '999 G'],
     [undefined, '0', '0 G'],
   ])('%j reads %s on the public page and %s on the own card', (value, short, full) => {

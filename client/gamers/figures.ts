@@ -1,6 +1,6 @@
 // The gamer pages' figures: how long someone has been with us, platform levels, the header's tint,
 // whether the visitor is looking at their own page, and the complaint's pre-filled text.
-import { countOf, pluralForm, toDate, type PluralForms } from '@/core/format'
+import { countOf, fixedNumber, pluralForm, toDate, type PluralForms } from '@/core/format'
 import { sameId } from '@/social'
 
 const YEARS: PluralForms = { one: 'год', few: 'года', many: 'лет' }
@@ -22,11 +22,11 @@ export function durationText(months: number): string {
   return rest === 0 ? head : `${head} и ${rest} ${pluralForm(rest, MONTHS)}`
 }
 
-/** The public page's Xbox score: thousands with one decimal and "K" from 1000 on ("12.3K"). */
+/** The public page's Xbox score: thousands with one decimal and "K" from 1000 on ("12,3K"). */
 export function xboxScoreShort(value: unknown): string {
   const n = countOf(value)
   if (n < 1000) return String(n)
-  return `${(Math.floor(n / 100) / 10).toFixed(1)}K`
+  return `${fixedNumber(Math.floor(n / 100) / 10)}K`
 }
 
 /** The own card's Xbox score, written out ("12345 G"). */

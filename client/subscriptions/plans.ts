@@ -38,3 +38,18 @@ export const LIFETIME_PURCHASE: Purchase = { amount: LIFETIME.price, subscriptio
 export function priceNote(plan: PaidPlan, billing: Billing): string {
   return billing === 'yearly' ? `экономия −${yearlySaving(plan)}% против месячной` : `${monthlyEquivalent(plan)}₽/мес при годовой`
 }
+
+/** The plans as the page shows them, the free one included. */
+export type PlanKey = 'free' | PaidPlan['key'] | 'lifetime'
+
+// A gold kind of subscription the page does not sell; the navigation bar's card counts it as gold too.
+const OTHER_GOLD_IDS = [5]
+
+/** The plan a subscription type id (the user record's `subscription_info.id`) belongs to; "free" without one. */
+export function currentPlanOf(subscriptionId: unknown): PlanKey {
+  const id = subscriptionId === null || subscriptionId === undefined || subscriptionId === '' ? NaN : Number(subscriptionId)
+  if (id === LIFETIME.id) return 'lifetime'
+  if (Object.values(GOLD.ids).includes(id) || OTHER_GOLD_IDS.includes(id)) return 'gold'
+  if (Object.values(SILVER.ids).includes(id)) return 'silver'
+  return 'free'
+}

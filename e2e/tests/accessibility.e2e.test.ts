@@ -4,10 +4,10 @@ import { mkdirSync, writeFileSync } from 'node:fs'
 import path from 'node:path'
 import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { routePaths } from '../../client/core/router/routePaths'
-import { animationsDone, axeViolations, type Violation } from '../support/axe.js'
+import { axeViolations, type Violation } from '../support/axe.js'
 import { closeBrowser, newPage } from '../support/browser.js'
 import { repoRoot, startService, type RunningService } from '../support/service.js'
+import { followLink, quietWatcher, routeAddresses } from '../support/routes.js'
 import { setNightmode, startSignedIn } from '../support/session.js'
 
 let service: RunningService
@@ -24,52 +24,6 @@ afterAll(async () => {
   await service?.stop()
 })
 
-// Values for the route parameters: a seeded game, the demo player, the first thread, record and source.
-const PARAMETERS: Record<string, string> = {
-  id: '42',
-  slug: '',
-  achievementId: '1',
-  nickname: 'player',
-  threadId: '1',
-  source: 'steam',
-}
-
-/** One address per route of the client's route table, parameters filled in. */
-function addresses(): string[] {
-  return routePaths.map(({ name, path: pattern }) => {
-    if (name === 'slug') return '/no/such/page'
-    return (
-      pattern
-        .split('/')
-        .map((segment) => (segment.startsWith(':') ? PARAMETERS[segment.slice(1).replace(/[*+?]$/, '')] : segment))
-        .join('/')
-        .replace(/\/$/, '') || '/'
-    )
-  })
-}
-
-/** Waits until the page has had no request in flight for a while (or gives up after a few seconds). */
-function quietWatcher(page: Page) {
-  let inFlight = 0
-  let lastChange = Date.now()
-  const change = (delta: number) => {
-    inFlight = Math.max(0, inFlight + delta)
-    lastChange = Date.now()
-  }
-  page.on('request', () => change(1))
-  page.on('requestfinished', () => change(-1))
-  page.on('requestfailed', () => change(-1))
-  return async (dark: boolean, quietMs = 300, limitMs = 5_000) => {
-    const end = Date.now() + limitMs
-    while (Date.now() < end && (inFlight > 0 || Date.now() - lastChange < quietMs)) await page.waitForTimeout(100)
-    if (dark) {
-      // A visitor has no saved theme: the switch's classes stand in for it.
-      await page.evaluate(() => [document.body, document.documentElement].forEach((el) => el.classList.add('black-theme')))
-    }
-    await animationsDone(page)
-  }
-}
-
 type Role = 'visitor' | 'player' | 'staff'
 const ACCOUNTS: Record<Exclude<Role, 'visitor'>, string> = { player: 'player', staff: 'moderator' }
 
@@ -81,12 +35,8 @@ async function checkRoutes(role: Role, dark: boolean): Promise<Record<string, Vi
   const found: Record<string, Violation[]> = {}
   const seen = new Set<string>()
   await page.goto(`${service.webBase}/games`)
-  for (const address of addresses()) {
-    // As a link of the client goes there; guards may send the page elsewhere.
-    await page.evaluate((p) => {
-      history.pushState(history.state, '', p)
-      dispatchEvent(new PopStateEvent('popstate', { state: history.state }))
-    }, address)
+  for (const address of routeAddresses()) {
+    await followLink(page, address)
     await settle(dark)
     const shown = new URL(page.url()).pathname
     if (seen.has(shown)) continue

@@ -26,7 +26,8 @@ afterAll(async () => {
 })
 
 const LAPTOP = laptop(1280)
-const DEMO_STEAM_ID = '76561198000000001'
+// Any well-formed Steam ID resolves to a made-up profile on the local service.
+const DEMO_STEAM_ID = '76561198765432109'
 const DEMO_KEY = 'ABCDEF0123456789abcdef0123456789'
 
 async function settle(page: Page): Promise<void> {
@@ -47,7 +48,7 @@ const tokenOf = async (page: Page) =>
   (await page.evaluate(() => JSON.parse(localStorage.getItem('auth') ?? 'null'))).accessToken as string
 
 describe('platform accounts', () => {
-  it('a fresh account links a demo Steam account, adds its key and removes it; the key stays off the device', async () => {
+  it('a fresh account links a Steam account the demo data never named, adds its key and removes it; the key stays off the device', async () => {
     const page = await newPage(undefined, LAPTOP)
     await signIn(page, service, 'new')
     await page.goto(`${service.webBase}/user/profile`)
@@ -60,6 +61,11 @@ describe('platform accounts', () => {
     await settle(page)
     await shot(page, 'profile-steam-confirm-laptop-light')
     await confirm.getByRole('button', { name: 'Подтверждаю' }).click()
+    // The success is said before the key dialog comes, which opens from it.
+    await confirm.getByText('Успех. Закрой окно и радуйся жизни').waitFor()
+    await settle(page)
+    await shot(page, 'profile-steam-success-laptop-light')
+    await confirm.getByRole('button', { name: 'Дальше: ключ Steam' }).click()
 
     const keyDialog = page.getByRole('dialog', { name: 'Почти Успех!' })
     await keyDialog.getByText('Steam аккаунт добавлен на твой аккаунт Вантора').waitFor()

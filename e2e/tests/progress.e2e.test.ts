@@ -67,7 +67,7 @@ describe('progress and notes', () => {
     await page.close()
   })
 
-  it('adds a note and deletes it after confirmation', async () => {
+  it('adds a note and deletes it at the bin at once', async () => {
     const page = await newPage()
     await signInAs(page, service, 'player')
     await page.goto(`${service.webBase}/games/${LONG_GAME}/my-notes`)
@@ -86,8 +86,8 @@ describe('progress and notes', () => {
     await page.screenshot({ path: path.join(shots, 'notes-1280.png'), fullPage: true })
 
     await page.getByTestId('note').first().getByRole('button', { name: 'Удалить заметку' }).click()
-    await page.getByRole('button', { name: 'Удалить', exact: true }).click()
     await expect.poll(() => page.getByTestId('note').count()).toBe(before)
+    expect(await page.locator('.p-confirmdialog').count()).toBe(0)
     await page.close()
   })
 })

@@ -22,6 +22,10 @@ describe('buying a subscription', () => {
     await expect.poll(() => card.getAttribute('data-tier'), { timeout: 20_000 }).toBe('silver')
 
     await navigate(page, service, '/subscription')
+    // The player pays for silver: its card carries the marker instead of a button, the free one none.
+    await page.getByTestId('plan-silver').getByTestId('plan-current').waitFor()
+    expect(await page.getByTestId('plan-free').getByTestId('plan-current').count()).toBe(0)
+    expect(await page.getByTestId('buy-silver').count()).toBe(0)
     await page.getByTestId('billing-monthly').click()
     const gold = page.getByTestId('plan-gold')
     expect(await gold.getByTestId('plan-price').textContent()).toContain('197 ₽/мес')
@@ -46,6 +50,11 @@ describe('buying a subscription', () => {
     await page.getByRole('button', { name: 'Вернутся в панель' }).click()
     await page.waitForURL(`${service.webBase}/user/dashboard`)
     await expect.poll(() => page.getByTestId('user-card').getAttribute('data-tier'), { timeout: 10_000 }).toBe('gold')
+    // After the purchase the marker has moved to the plan bought.
+    await navigate(page, service, '/subscription')
+    await page.getByTestId('plan-gold').getByTestId('plan-current').waitFor()
+    expect(await page.getByTestId('plan-silver').getByTestId('plan-current').count()).toBe(0)
+    expect(await page.getByTestId('buy-silver').count()).toBe(1)
     await page.context().close()
   })
 

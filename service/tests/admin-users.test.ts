@@ -86,7 +86,9 @@ describe('one user', () => {
 describe('moderation lists', () => {
   it('lists each relation with its state and filters by it', async () => {
     const all = (await get('friendships/?page_size=100')).body.results as { status: string }[]
-    expect(new Set(all.map((r) => r.status))).toEqual(new Set(['ACCEPTED', 'PENDING', 'BLOCKED']))
+    expect(new Set(all.map((r) => r.status))).toEqual(new Set(['ACCEPTED', 'PENDING', 'REJECTED', 'BLOCKED']))
+    const rejected = await get('friendships/?status=REJECTED')
+    expect(rejected.body.count).toBeGreaterThan(0)
     const blocked = await get('friendships/?status=BLOCKED&search=player')
     expect(blocked.body.count).toBe(2)
   })

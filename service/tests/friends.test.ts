@@ -93,13 +93,28 @@ describe('a request from sending to an answer', () => {
     expect((await get('', b.token)).body).toEqual([])
   })
 
-  it('rejecting drops the request without a friendship', async () => {
+  it('rejecting ends the request for both players without a friendship, and the staff still see it as REJECTED', async () => {
     const a = await newcomer()
     const b = await newcomer()
     const sent = await send('POST', 'send/', a.token, { to_user_id: b.id })
     expect((await send('PATCH', `reject/${sent.body.id}/`, b.token)).body).toEqual({ success: true })
-    expect((await get('requests/', a.token)).body.outgoing).toEqual([])
+    expect((await get('requests/', a.token)).body).toEqual({ incoming: [], outgoing: [] })
+    expect((await get('requests/', b.token)).body).toEqual({ incoming: [], outgoing: [] })
     expect((await get('', a.token)).body).toEqual([])
+    // A refused request can be neither accepted nor refused again.
+    expect((await send('PATCH', `accept/${sent.body.id}/`, b.token)).status).toBe(404)
+    expect((await send('PATCH', `reject/${sent.body.id}/`, b.token)).status).toBe(404)
+
+    const staff = issueToken(svc.app.db, idOf('moderator'), Date.now())
+    const nickname = (await call(svc.base, '/api/account/user/', { token: a.token })).body.nickname
+    const listed = await call(svc.base, `/api/admin/friendships/?search=${nickname}`, { token: staff })
+    expect(listed.body.results.map((r: { status: string }) => r.status)).toEqual(['REJECTED'])
+
+    // The sender may ask again; the new request is an open one beside the refused one.
+    const again = await send('POST', 'send/', a.token, { to_user_id: b.id })
+    expect(again.status).toBe(201)
+    expect(again.body.id).not.toBe(sent.body.id)
+    expect((await get('requests/', b.token)).body.incoming.map((r: { id: number }) => r.id)).toEqual([again.body.id])
   })
 
   it.each([

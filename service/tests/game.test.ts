@@ -150,6 +150,21 @@ describe('game page calls', () => {
       groups.map((g: any) => [g.platform_title, Math.max(...g.game_platform_infos.map((v: any) => v.achievements.length))]),
     )
     expect(header.platform_achievements).toEqual(expected)
+    // What the game's about page reads: the same counts, the reference terms and the play facts.
+    expect(game.platform_achievements).toEqual(expected)
+    expect(game.themes.length).toBeGreaterThan(0)
+    expect(game.developers.length).toBeGreaterThan(0)
+    for (const term of [...game.themes, ...game.developers]) expect(term).toEqual({ id: expect.any(Number), title: expect.any(String) })
+    expect(game).toMatchObject({
+      main_completion_hours: expect.any(Number),
+      completionist_hours: expect.any(Number),
+      players_last_week: header.players_last_week,
+      finish_success_count: header.finish_success_count,
+    })
+    const steam = game.platforms.filter((p: { platform: string }) => p.platform === 'Steam')
+    expect(game.links).toEqual(
+      steam.map((p: { game_id_on_platform: string }) => ({ title: 'Страница в Steam', url: `https://store.steampowered.com/app/${p.game_id_on_platform}/` })),
+    )
   })
 
   it('shows no personal state to anonymous visitors', async () => {

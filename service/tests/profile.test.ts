@@ -17,15 +17,44 @@ const user = async (token: string) => (await call(svc.base, '/api/account/user/'
 
 describe('Steam linking against the simulated platform', () => {
   it.each([
-    ['an unknown id', '76561198999999999', 404],
-    ['an id with letters', '7656119800000000a', 404],
-    ['an id another user linked', '__player__', 404],
-    ['a free demo account', '76561198000000001', 200],
-  ])('looks up %s', async (_name, steamId, status) => {
+    ['a well-formed id the demo data never named', '76561198999999999', 200, /^\/media\/platform-avatars\/steam\/76561198999999999\.svg$/],
+    ['an id one digit short', '7656119899999999', 404, null],
+    ['an id with letters', '7656119800000000a', 404, null],
+    ['an id another user linked', '__player__', 404, null],
+    ['a free demo account', '76561198000000001', 200, /^\/media\/avatars\//],
+  ])('looks up %s', async (_name, steamId, status, avatar) => {
     const id = steamId === '__player__' ? (await user(player)).steam_id : steamId
     const res = await call(svc.base, `/api/get_steam_avatar/${id}/`)
     expect(res.status).toBe(status)
-    if (status === 200) expect(res.body.avatar_url).toMatch(/^\/media\/avatars\//)
+    if (avatar) expect(res.body.avatar_url).toMatch(avatar)
+  })
+
+  it('makes up the same open profile for the same id every time, with a picture of its own, and links it', async () => {
+    const id = '76561198123456789'
+    const first = await call(svc.base, `/api/get_steam_avatar/${id}/`)
+    expect(first.body).toEqual({ avatar_url: expect.any(String), persona_name: expect.stringMatching(/^[A-Za-z]+\d+$/), level: expect.any(Number) })
+    expect((await call(svc.base, `/api/get_steam_avatar/${id}/`)).body).toEqual(first.body)
+    expect((await call(svc.base, '/api/get_steam_avatar/76561198123456788/')).body.persona_name).not.toBe(first.body.persona_name)
+    const picture = await fetch(`${svc.base}${first.body.avatar_url}`)
+    expect([picture.status, picture.headers.get('content-type')]).toEqual([200, 'image/svg+xml; charset=utf-8'])
+
+    const token = await signIn(svc.base, 'new')
+    expect((await patch(token, 'confirm_steam_id/', { steam_id: id })).body).toEqual({ success: true })
+    expect((await patch(token, 'check-steam-privacy/', { steam_id: id })).body).toEqual({ success: true })
+    const linked = await user(token)
+    expect(linked).toMatchObject({ steam_id: id, steam_img: first.body.avatar_url, steam_error: '' })
+    expect(linked.user_configs.steam_level).toBe(first.body.level)
+    // Linked once, the made-up account is taken like any other.
+    expect((await call(svc.base, `/api/get_steam_avatar/${id}/`)).status).toBe(404)
+    expect((await patch(await signIn(svc.base, 'new'), 'confirm_steam_id/', { steam_id: id })).body.success).toBe(false)
+  })
+
+  it.each([
+    ['an id no platform hands out', '/media/platform-avatars/steam/123.svg'],
+    ['another platform', '/media/platform-avatars/nintendo/76561198123456789.svg'],
+    ['not a picture', '/media/platform-avatars/steam/76561198123456789.png'],
+  ])('draws no picture for %s', async (_name, path) => {
+    expect((await fetch(`${svc.base}${path}`)).status).toBe(404)
   })
 
   it('links an open profile, stores only the mark of the key, and deletes it', async () => {
@@ -59,13 +88,16 @@ describe('code-proven platforms', () => {
   it.each([
     ['xbox', 'DemoGamer', 'verify_xbox_otp', 'xbox_otp', 'xbox_id', true],
     ['xbox', 'SilentGamer', 'verify_xbox_otp', 'xbox_otp', 'xbox_id', false],
+    ['xbox', 'silentgamer', 'verify_xbox_otp', 'xbox_otp', 'xbox_id', false],
+    ['xbox', 'Night Owl 42', 'verify_xbox_otp', 'xbox_otp', 'xbox_id', true],
     ['psn', 'demo_psn', 'verify_psn_otp', 'psn_otp', 'ps_id', true],
+    ['psn', 'Kestrel-77_x', 'verify_psn_otp', 'psn_otp', 'ps_id', true],
   ])('%s %s: look-up hands out a code; verify links only when the code is in the profile', async (kind, id, verify, codeField, idField, links) => {
     const token = await signIn(svc.base, 'new')
-    const lookup = await call(svc.base, `/api/account/${kind}/${id}/`, { token })
+    const lookup = await call(svc.base, `/api/account/${kind}/${encodeURIComponent(id)}/`, { token })
     expect(lookup.status).toBe(200)
     expect(lookup.body[codeField]).toMatch(/^\d{6}$/)
-    const res = await patch(token, `${verify}/${id}/`, { online_id: id })
+    const res = await patch(token, `${verify}/${encodeURIComponent(id)}/`, { online_id: id })
     expect(res.body).toEqual({ success: links })
     expect((await user(token))[idField]).toBe(links ? id : '')
   })
@@ -80,8 +112,21 @@ describe('code-proven platforms', () => {
     expect((await call(svc.base, '/api/account/psn/demo_psn_noavatar/', { token })).body.profile.avatars).toEqual([])
   })
 
-  it('an unknown profile is not found', async () => {
-    expect((await call(svc.base, '/api/account/xbox/nobody_here/', { token: fresh })).status).toBe(404)
+  it.each([
+    ['xbox', 'nobody_here'],
+    ['xbox', '4ever'],
+    ['xbox', 'Far Too Long Gamertag'],
+    ['psn', 'ab'],
+    ['psn', '_underscore'],
+  ])('a %s id the platform would never hand out (%s) is not found', async (kind, id) => {
+    expect((await call(svc.base, `/api/account/${kind}/${encodeURIComponent(id)}/`, { token: fresh })).status).toBe(404)
+  })
+
+  it('a private PlayStation profile of the demo data stays private', async () => {
+    const token = await signIn(svc.base, 'new')
+    await call(svc.base, '/api/account/psn/demo_psn_private/', { token })
+    expect((await patch(token, 'verify_psn_otp/demo_psn_private/', { online_id: 'demo_psn_private' })).body).toEqual({ success: true })
+    expect((await patch(token, 'check-psn-privacy/', { ps_id: 'demo_psn_private' })).body).toEqual({ success: false })
   })
 })
 

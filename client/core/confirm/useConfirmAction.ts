@@ -52,7 +52,7 @@ export function useConfirmAction() {
     })
   }
 
-  /** Asks before deleting `what` ("заметку", "комментарий", …). */
+  /** Asks before deleting `what` ("ключ", "комментарий", …). */
   function confirmDelete(what: string): Promise<boolean> {
     return ask({ header: CONFIRM_TEXTS.deleteHeader, message: deleteMessage(what), acceptLabel: CONFIRM_TEXTS.delete, danger: true })
   }

@@ -6,6 +6,7 @@ import {
   countBadge,
   countOf,
   countText,
+  fixedNumber,
   dayMonth,
   dayMonthThisYear,
   formatNumber,
@@ -41,6 +42,17 @@ describe('numbers', () => {
     [1234.56, '1 234,6'],
   ])('groups %s as "%s"', (value, text) => {
     expect(formatNumber(value)).toBe(nb(text))
+  })
+
+  it.each([
+    [1.5, 1, '1,5'],
+    [1, 1, '1,0'],
+    [1.04, 1, '1,0'],
+    [12345.67, 1, '12 345,7'],
+    [0.125, 2, '0,13'],
+    [NaN, 1, '0,0'],
+  ])('writes %s with exactly %s decimal(s) after a comma as "%s"', (value, digits, text) => {
+    expect(fixedNumber(value, digits)).toBe(nb(text))
   })
 
   it('reads a count from what the service sends, 0 for anything unreadable', () => {
@@ -148,13 +160,13 @@ describe('sizes', () => {
     [-5, '—'],
     [1, '1 B'],
     [1023, '1023 B'],
-    [1024, '1.0 KB'],
-    [1536, '1.5 KB'],
-    [1024 * 1024 - 1, '1024.0 KB'],
-    [1024 * 1024, '1.0 MB'],
-    [5 * 1024 * 1024 + 300 * 1024, '5.3 MB'],
+    [1024, '1,0 KB'],
+    [1536, '1,5 KB'],
+    [1024 * 1024 - 1, '1 024,0 KB'],
+    [1024 * 1024, '1,0 MB'],
+    [5 * 1024 * 1024 + 300 * 1024, '5,3 MB'],
   ])('%s bytes read "%s"', (bytes, text) => {
-    expect(sizeText(bytes)).toBe(text)
+    expect(sizeText(bytes)).toBe(nb(text))
   })
 })
 

@@ -1,5 +1,5 @@
-export { countBadge, countOf, formatNumber } from './numbers'
-export { countText, pluralForm, COMMENTS, HOURS, OF_PLAYERS, PLAYERS, RATINGS, type PluralForms } from './plural'
+export { countBadge, countOf, fixedNumber, formatNumber } from './numbers'
+export { countText, pluralForm, ACHIEVEMENTS, COMMENTS, FRIEND_REQUESTS, HOURS, OF_PLAYERS, PLAYERS, RATINGS, type PluralForms } from './plural'
 export { dayMonth, dayMonthThisYear, fullDate, fullDateTime, fullDateTimeSeconds, hoursSince, relativeAge, shortDate, shortDateTime, shortDateTimeSeconds, timeOfDay, toDate } from './dates'
 export { roubles, roublesFromKopecks } from './money'
 export { sizeText } from './sizes'

@@ -15,6 +15,21 @@ export function formatNumber(value: unknown): string {
   return grouped().format(countOf(value))
 }
 
+const fixedFormats = new Map<number, Intl.NumberFormat>()
+
+/**
+ * Exactly `digits` decimals after the Russian decimal comma, grouped: "1,5", "12,0", "1 234,5".
+ * For figures whose decimal belongs to the form ("1,0K"); elsewhere `formatNumber` drops a ",0".
+ */
+export function fixedNumber(value: number, digits = 1): string {
+  let format = fixedFormats.get(digits)
+  if (!format) {
+    format = new Intl.NumberFormat('ru-RU', { minimumFractionDigits: digits, maximumFractionDigits: digits })
+    fixedFormats.set(digits, format)
+  }
+  return format.format(Number.isFinite(value) ? value : 0)
+}
+
 /** A count on a badge: nothing for zero or less, "99+" for anything above 99. */
 export function countBadge(count: number): string | null {
   if (!(count > 0)) return null

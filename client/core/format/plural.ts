@@ -36,4 +36,6 @@ export const PLAYERS: PluralForms = { one: 'игрок', few: 'игрока', ma
 /** After "у": у 21 игрока, у 5 игроков. */
 export const OF_PLAYERS: PluralForms = { one: 'игрока', few: 'игроков', many: 'игроков' }
 export const RATINGS: PluralForms = { one: 'оценка', few: 'оценки', many: 'оценок' }
+export const FRIEND_REQUESTS: PluralForms = { one: 'заявка', few: 'заявки', many: 'заявок' }
+export const ACHIEVEMENTS: PluralForms = { one: 'достижение', few: 'достижения', many: 'достижений' }
 export const COMMENTS: PluralForms = { one: 'комментарий', few: 'комментария', many: 'комментариев' }

@@ -36,16 +36,16 @@ describe('the mini card', () => {
     ])
     expect(platformLevelsOf({ user_configs: { ps_level: 0, steam_level: 14, xbox_level: 23456 } })).toEqual([
       { platform: 'Steam', text: '14' },
-      { platform: 'Xbox', text: '23.5K' },
+      { platform: 'Xbox', text: '23,5K' },
     ])
     expect(platformLevelsOf({ user_configs: { ps_level: 12345 } })).toEqual([{ platform: 'PlayStation', text: '12\u00a0345' }])
   })
 
   it.each([
     [999, '999'],
-    [1000, '1.0K'],
-    [1050, '1.1K'],
-    [125_400, '125.4K'],
+    [1000, '1,0K'],
+    [1050, '1,1K'],
+    [125_400, '125,4K'],
   ])('shows an Xbox level of %d as %s', (value, text) => {
     expect(formatXboxLevel(value)).toBe(text)
   })

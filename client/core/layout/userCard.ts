@@ -1,6 +1,6 @@
 // What the navigation bar's mini card shows of the user record.
 import { buildImageUrl } from '../configs'
-import { countOf, formatNumber } from '../format'
+import { countOf, fixedNumber, formatNumber } from '../format'
 import type { PlatformName } from '../platforms'
 import type { UserRecord } from '../stores/user'
 
@@ -53,9 +53,9 @@ export function countersOf(user: UserRecord): CardCounter[] {
   ]
 }
 
-/** Gamerscore runs into thousands: from 1000 up it reads "12.3K". */
+/** Gamerscore runs into thousands: from 1000 up it reads "12,3K". */
 export function formatXboxLevel(value: number): string {
-  return value >= 1000 ? `${(value / 1000).toFixed(1)}K` : String(value)
+  return value >= 1000 ? `${fixedNumber(value / 1000)}K` : String(value)
 }
 
 export function platformLevelsOf(user: UserRecord): PlatformLevel[] {

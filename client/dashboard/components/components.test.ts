@@ -90,7 +90,7 @@ describe('friend request card', () => {
     const w = await mountSigned(FriendRequestsCard)
     await vi.waitFor(() => expect(w.findAll('[data-testid="friend-request"]')).toHaveLength(3))
     expect(w.get('[data-testid="requests-count"]').text()).toBe('5')
-    expect(w.get('[data-testid="requests-more"]').text()).toBe('Ещё 2 заявок')
+    expect(w.get('[data-testid="requests-more"]').text()).toBe('Ещё 2 заявки')
   })
 
   it("a refused accept shows the service's reason", async () => {

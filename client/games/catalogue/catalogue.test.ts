@@ -69,7 +69,7 @@ describe('catalogue collections', () => {
 
     const cards = show({ items: items(20), loading: false }).findAll('[data-testid="game-card"]')
     expect(cards.map((c) => c.attributes('href'))).toEqual(items(8).map((g) => `/games/${g.id}`))
-    expect(cards[0].text()).toContain('1.5K игроков у нас в базе')
+    expect(cards[0].text()).toContain('1,5K игроков у нас в базе')
 
     expect(show({ items: [], loading: false }).text()).toContain('Подборка готовится — загляните чуть позже.')
   })

@@ -43,7 +43,7 @@ export function headerFacts(header: GameHeaderRecord | null): HeaderFact[] {
   const facts: HeaderFact[] = []
   if (header.cooperative === true) facts.push({ key: 'coop', text: 'можно играть вместе', icon: 'fa-people-group' })
   if (hasValue(header.main_completion_hours)) {
-    facts.push({ key: 'hours', text: `≈ ${header.main_completion_hours} ч. на прохождение`, icon: 'fa-hourglass-half' })
+    facts.push({ key: 'hours', text: `≈ ${formatNumber(header.main_completion_hours)} ч. на прохождение`, icon: 'fa-hourglass-half' })
   }
   if (hasValue(header.players_last_week)) {
     facts.push({ key: 'players', text: `${formatNumber(header.players_last_week)} чел играют`, icon: 'fa-user-clock' })

@@ -11,10 +11,10 @@ describe('playerCountText', () => {
     [3, '3 игрока'],
     [999, '999 игроков'],
     [1000, '1\u00a0000 игроков'],
-    [1001, '1.0K игроков'],
-    [1500, '1.5K игроков'],
-    [1949, '1.9K игроков'],
-    [12345, '12.3K игроков'],
+    [1001, '1,0K игроков'],
+    [1500, '1,5K игроков'],
+    [1949, '1,9K игроков'],
+    [12345, '12,3K игроков'],
   ])('%s → %j', (count, text) => {
     expect(playerCountText(count)).toBe(text)
   })
@@ -23,7 +23,7 @@ describe('playerCountText', () => {
 describe('collectionMetaLine', () => {
   const item = (fields: Partial<CollectionItem>): CollectionItem => ({ id: 1, title: 'Игра', ...fields })
   it.each<[CollectionKey, Partial<CollectionItem>, string]>([
-    ['recent', { player_count: 1500 }, '1.5K игроков у нас в базе'],
+    ['recent', { player_count: 1500 }, '1,5K игроков у нас в базе'],
     ['top', { player_count: 40 }, '40 игроков у нас в базе'],
     ['top', { player_count: 0 }, ''],
     ['top', {}, ''],

@@ -1,5 +1,5 @@
 // The short texts under a game card.
-import { countText, HOURS, OF_PLAYERS, PLAYERS, RATINGS } from '@/core/format'
+import { countText, fixedNumber, HOURS, OF_PLAYERS, PLAYERS, RATINGS } from '@/core/format'
 import type { CollectionItem } from './types'
 
 export type CollectionKey = 'recent' | 'top' | 'hours' | 'rating'
@@ -8,10 +8,10 @@ function present(value: unknown): value is number {
   return typeof value === 'number' && Number.isFinite(value)
 }
 
-/** "1.5K игроков" above a thousand, "{n} игроков" (the noun agreeing with n) up to it, nothing for no players. */
+/** "1,5K игроков" above a thousand, "{n} игроков" (the noun agreeing with n) up to it, nothing for no players. */
 export function playerCountText(count: number | null | undefined): string {
   if (!present(count) || count === 0) return ''
-  if (count > 1000) return `${(count / 1000).toFixed(1)}K игроков`
+  if (count > 1000) return `${fixedNumber(count / 1000)}K игроков`
   return countText(count, PLAYERS)
 }
 

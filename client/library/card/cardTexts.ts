@@ -1,10 +1,10 @@
 // The texts of a library card: hours played and the last launch.
-import { dayMonthThisYear, fullDate } from '@/core/format'
+import { dayMonthThisYear, formatNumber, fullDate } from '@/core/format'
 
 export const NO_LAUNCH_DATE = '1970-01-01'
 
-/** Drops a trailing ".0" of a number written with one decimal. */
-const oneDecimal = (value: number) => value.toFixed(1).replace(/\.0$/, '')
+/** One decimal at most, after a comma, without a trailing ",0"; no digit grouping on a card. */
+const oneDecimal = (value: number) => formatNumber(value).replace(/\s/g, '')
 
 export function hoursText(hours: unknown): string {
   if (typeof hours !== 'number' || !Number.isFinite(hours) || hours === 0) return '0 ч'

@@ -179,7 +179,7 @@ describe('UserGameCard', () => {
     ])
     const rating = w.get('[data-testid="card-rating"]')
     expect([rating.text(), rating.attributes('title'), rating.attributes('style')]).toEqual(['отлично', 'Рейтинг: Отлично', '--rating-color: #137213;'])
-    expect(w.get('[data-testid="card-hours"]').text()).toBe('1.5k ч')
+    expect(w.get('[data-testid="card-hours"]').text()).toBe('1,5k ч')
     expect(w.get('[data-testid="card-launch"]').text()).toBe('02.04.19')
     expect(w.get('[data-testid="card-launch"]').attributes('title')).toBe('Последний запуск: 02.04.2019')
     expect(w.find('[title="Свежий запуск"]').exists()).toBe(true)

@@ -57,7 +57,7 @@ async function openPage(options: { isMobile?: boolean } = {}): Promise<VueWrappe
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: LibraryPage }] })
   await router.push('/user/library')
   const wrapper = mount(LibraryPage, {
-    global: { plugins: [pinia, router, { install: installWidgets }], provide: { [DEVICE_KEY as symbol]: { isMobile: options.isMobile ?? false } } },
+    global: { plugins: [pinia, router, { install: installWidgets }], provide: { [DEVICE_KEY as symbol]: { isMobile: options.isMobile ?? false, mobileLayout: options.isMobile ?? false } } },
     attachTo: document.body,
   })
   await vi.waitFor(() =>

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest'
 import type { Answer, PlatformCalls } from './calls'
 import {
+  closeDialog,
   confirmSteam,
   confirmSteamKey,
   initialFlowState,
@@ -47,7 +48,7 @@ describe('Steam', () => {
   })
 
   it.each([
-    ['accepted and open: the key dialog follows', ok({ success: true }), ok({ success: true }), 'steam-key', '', true, 1],
+    ['accepted and open: the success is said first', ok({ success: true }), ok({ success: true }), 'steam-confirm', T.success, true, 1],
     ['accepted but private', ok({ success: true }), ok({ success: false }), 'steam-confirm', T.privacyProblem, true, 1],
     ['privacy check failed', ok({ success: true }), failed, 'steam-confirm', T.privacyProblem, true, 1],
     ['refused without an error', ok({ success: false }), ok({ success: true }), 'steam-confirm', T.steamRefused, false, 0],
@@ -63,6 +64,28 @@ describe('Steam', () => {
     expect(calls.reloadUser).toHaveBeenCalledTimes(reloads)
     if (!confirm.ok) expect(log).toHaveBeenCalledWith('Error in confirmSteamId:', expect.anything())
     log.mockRestore()
+  })
+
+  it('after the success, closing the confirmation opens the key dialog; closing that one ends the flow', async () => {
+    const s: FlowState = { ...initialFlowState(), dialog: 'steam-confirm', platform: 'steam' }
+    const { calls } = fakeCalls({ confirm_steam_id: ok({ success: true }), 'check-steam-privacy': ok({ success: true }) })
+    await confirmSteam(s, calls, '76561198000000001')
+    expect([s.dialog, s.message]).toEqual(['steam-confirm', T.success])
+    closeDialog(s)
+    expect([s.dialog, s.platform, s.message]).toEqual(['steam-key', 'steam', ''])
+    closeDialog(s)
+    expect([s.dialog, s.message]).toEqual([null, ''])
+  })
+
+  it.each([
+    ['private', ok({ success: false })],
+    ['check failed', failed],
+  ])('a %s profile queues no key dialog: closing the confirmation ends the flow', async (_name, privacy) => {
+    const s: FlowState = { ...initialFlowState(), dialog: 'steam-confirm' }
+    const { calls } = fakeCalls({ confirm_steam_id: ok({ success: true }), 'check-steam-privacy': privacy })
+    await confirmSteam(s, calls, '76561198000000001')
+    closeDialog(s)
+    expect(s.dialog).toBeNull()
   })
 
   it.each([

@@ -16,6 +16,8 @@ export interface FlowState {
   keyFailedFor: string | null
   avatar: string | null
   code: string
+  /** The dialog that follows when this one is closed (the key dialog after Steam's success). */
+  next: Dialog | null
   /** Linked at once after a successful confirmation, before the user record comes back. */
   linked: Record<PlatformId, boolean>
   /** Whether the id field shows its send button (shown on typing, hidden after a look-up). */
@@ -31,6 +33,7 @@ export function initialFlowState(): FlowState {
     keyFailedFor: null,
     avatar: null,
     code: '',
+    next: null,
     linked: { steam: false, ps: false, xbox: false },
     sendShown: { steam: false, ps: false, xbox: false, key: false },
     busy: false,
@@ -43,6 +46,16 @@ function open(s: FlowState, dialog: Dialog, platform: PlatformId | null, message
   s.dialog = dialog
   s.platform = platform
   s.message = message
+  s.keyFailedFor = null
+  s.next = null
+}
+
+/** Closes the open dialog; the one queued behind it, if any, opens in its place. */
+export function closeDialog(s: FlowState) {
+  const next = s.next
+  if (next) return open(s, next, s.platform)
+  s.dialog = null
+  s.message = ''
   s.keyFailedFor = null
 }
 
@@ -84,9 +97,10 @@ export function confirmSteam(s: FlowState, calls: PlatformCalls, steamId: string
     s.linked.steam = true
     const privacy = await calls.account(accountEndpoints.checkSteamPrivacy, 'PATCH', { steam_id: id })
     if (succeeded(privacy)) {
+      // The success is said in the confirmation dialog; the key dialog comes when it is closed.
       s.message = T.success
+      s.next = 'steam-key'
       await calls.reloadUser()
-      open(s, 'steam-key', 'steam')
     } else {
       s.message = T.privacyProblem
       await calls.reloadUser()

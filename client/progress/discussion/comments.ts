@@ -37,6 +37,11 @@ export function authorBadge(c: Comment): AuthorBadge | null {
   return null
 }
 
+/** " · {hours} ч." after the date when the author's hours in the game are known, rounded. */
+export function hoursNote(hours: unknown): string {
+  return typeof hours === 'number' && Number.isFinite(hours) && hours >= 0 ? ` · ${Math.round(hours)} ч.` : ''
+}
+
 export const netVotes = (t: CommentTypeVotes) => t.votes_count ?? (t.positive_votes ?? 0) - (t.negative_votes ?? 0)
 
 /** Types by net votes, then positive votes; the first with support leads, else the first. */

@@ -6,7 +6,7 @@ import { playersShare, progressText } from './players'
 
 describe('players share', () => {
   it.each([
-    [3, 7, undefined, 'Получили 42.9% игроков (3/7)'],
+    [3, 7, undefined, 'Получили 42,9% игроков (3/7)'],
     [1, 4, undefined, 'Получили 25% игроков (1/4)'],
     [9, 4, undefined, 'Получили 100% игроков (9/4)'],
     [2, 0, 5, 'Получили 40% игроков (2/5)'],

@@ -1,14 +1,15 @@
 // The players' share of one achievement, and the player's own progress on it.
+import { formatNumber } from '@/core/format'
 import type { AchievementRecord } from '../list/types'
 
-/** "Получили {p}% игроков ({a}/{t})"; p is whole when it can be, else with one decimal. */
+/** "Получили {p}% игроков ({a}/{t})"; p is whole when it can be, else with one decimal after a comma. */
 export function playersShare(achieved: number | null | undefined, gameTotal: number | null | undefined, siteTotal?: number | null): string | null {
   const a = achieved ?? 0
   const t = gameTotal || siteTotal || 0
   if (a === 0 && t === 0) return null
   if (t === 0) return `Получили ${a} игроков`
   const p = Math.min(100, (a / t) * 100)
-  const shown = Number.isInteger(p) ? String(p) : (Math.round(p * 10) / 10).toFixed(1).replace(/\.0$/, '')
+  const shown = formatNumber(p)
   return `Получили ${shown}% игроков (${a}/${t})`
 }
 

@@ -22,7 +22,7 @@ export async function mountClient(path: string, options: { isMobile?: boolean } 
   const wrapper = mount(App, {
     global: {
       plugins: [pinia, router, { install: installWidgets }],
-      provide: { [DEVICE_KEY as symbol]: { isMobile: options.isMobile ?? false } },
+      provide: { [DEVICE_KEY as symbol]: { isMobile: options.isMobile ?? false, mobileLayout: options.isMobile ?? false } },
     },
     attachTo: document.body,
   })

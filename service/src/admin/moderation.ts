@@ -15,11 +15,10 @@ export interface FriendshipsQuery extends ListQuery {
   status?: string
 }
 
-// One relation per row whatever table holds it: friends, open requests and blocks. A refused
-// request is deleted when refused, so none is ever listed as REJECTED here.
+// One relation per row whatever table holds it: friends, requests (open or refused) and blocks.
 const RELATIONS = `
   SELECT 'f' || id AS id, user_id AS from_id, friend_id AS to_id, 'ACCEPTED' AS status, '' AS message, created_at AS updated_at FROM friendships
-  UNION ALL SELECT 'r' || id, from_user, to_user, 'PENDING', message, updated_at FROM friend_requests
+  UNION ALL SELECT 'r' || id, from_user, to_user, status, message, updated_at FROM friend_requests
   UNION ALL SELECT 'b' || id, user_id, blocked_user_id, 'BLOCKED', '', created_at FROM blocks`
 
 export function listFriendships(db: Database, query: FriendshipsQuery): ListAnswer<Record<string, unknown>> {

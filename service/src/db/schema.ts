@@ -188,6 +188,8 @@ CREATE TABLE friend_requests (
   from_user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   to_user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   message TEXT NOT NULL DEFAULT '',
+  -- 'PENDING' until answered; a refused one stays as 'REJECTED' for the staff's friendship list.
+  status TEXT NOT NULL DEFAULT 'PENDING',
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL
 );

@@ -1,5 +1,6 @@
 // Friendships, pending requests and blocks. A pending request is a row of friend_requests; an
-// accepted one becomes a friendship (one row per pair, the smaller id first) and its row goes.
+// accepted one becomes a friendship (one row per pair, the smaller id first) and its row goes; a
+// refused one keeps its row as 'REJECTED', which only the staff's lists read.
 import type { Database } from 'better-sqlite3'
 
 export interface PersonRow {
@@ -32,6 +33,9 @@ export interface BlockRow {
   created_at: string
 }
 
+/** Only open requests count for players: a refused one is history. */
+const PENDING = "status = 'PENDING'"
+
 const pair = (a: number, b: number): [number, number] => (a < b ? [a, b] : [b, a])
 
 export class FriendsRepository {
@@ -46,7 +50,7 @@ export class FriendsRepository {
   private readonly blocksOf
   private readonly blockOf
   private readonly insertRequest
-  private readonly deleteRequest
+  private readonly rejectRequest
   private readonly deleteFriendship
   private readonly deleteBlock
   readonly accept: (request: RequestRow, now: string) => number
@@ -60,10 +64,10 @@ export class FriendsRepository {
     )
     this.friendshipById = db.prepare('SELECT id FROM friendships WHERE id = @id AND (user_id = @me OR friend_id = @me)')
     this.friendshipOf = db.prepare('SELECT id FROM friendships WHERE user_id = ? AND friend_id = ?').pluck()
-    this.requestById = db.prepare('SELECT * FROM friend_requests WHERE id = ?')
-    this.requestBetween = db.prepare('SELECT * FROM friend_requests WHERE from_user = ? AND to_user = ?')
-    this.requestsTo = db.prepare('SELECT * FROM friend_requests WHERE to_user = ? ORDER BY created_at DESC, id DESC')
-    this.requestsFrom = db.prepare('SELECT * FROM friend_requests WHERE from_user = ? ORDER BY created_at DESC, id DESC')
+    this.requestById = db.prepare(`SELECT * FROM friend_requests WHERE id = ? AND ${PENDING}`)
+    this.requestBetween = db.prepare(`SELECT * FROM friend_requests WHERE from_user = ? AND to_user = ? AND ${PENDING}`)
+    this.requestsTo = db.prepare(`SELECT * FROM friend_requests WHERE to_user = ? AND ${PENDING} ORDER BY created_at DESC, id DESC`)
+    this.requestsFrom = db.prepare(`SELECT * FROM friend_requests WHERE from_user = ? AND ${PENDING} ORDER BY created_at DESC, id DESC`)
     this.blocksOf = db.prepare(
       'SELECT * FROM blocks WHERE user_id = @me OR blocked_user_id = @me ORDER BY created_at DESC, id DESC',
     )
@@ -71,9 +75,9 @@ export class FriendsRepository {
     this.insertRequest = db.prepare(
       'INSERT INTO friend_requests (from_user, to_user, message, created_at, updated_at) VALUES (?, ?, ?, ?, ?)',
     )
-    this.deleteRequest = db.prepare('DELETE FROM friend_requests WHERE id = ?')
+    this.rejectRequest = db.prepare(`UPDATE friend_requests SET status = 'REJECTED', updated_at = ? WHERE id = ? AND ${PENDING}`)
     const deleteRequestsBetween = db.prepare(
-      'DELETE FROM friend_requests WHERE (from_user = @a AND to_user = @b) OR (from_user = @b AND to_user = @a)',
+      `DELETE FROM friend_requests WHERE ${PENDING} AND ((from_user = @a AND to_user = @b) OR (from_user = @b AND to_user = @a))`,
     )
     this.deleteFriendship = db.prepare('DELETE FROM friendships WHERE id = ?')
     const deleteFriendshipOf = db.prepare('DELETE FROM friendships WHERE user_id = ? AND friend_id = ?')
@@ -139,8 +143,9 @@ export class FriendsRepository {
     return this.request(Number(lastInsertRowid))!
   }
 
-  dropRequest(id: number): void {
-    this.deleteRequest.run(id)
+  /** Answers a pending request with a refusal; players see it no more. */
+  reject(id: number, now: string): void {
+    this.rejectRequest.run(now, id)
   }
 
   dropFriendship(id: number): void {

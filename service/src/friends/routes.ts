@@ -128,7 +128,7 @@ export const friendsRoutes: RoutePlugin = async (api, { app }) => {
   })
 
   api.patch<{ Params: { id: number } }>(`/api/chat/friends/reject/${ID}/`, { schema: schemas.byId }, async (request) => {
-    friends.dropRequest(incomingRequest(request.params.id, request.user!.id).id)
+    friends.reject(incomingRequest(request.params.id, request.user!.id).id, now())
     return done
   })
 

@@ -68,6 +68,13 @@ interface VariantRow {
   game_id_on_platform: string
 }
 
+/** The game's store pages outside the service: Steam's, for each Steam entry. */
+function storeLinks(variants: VariantRow[]): { title: string; url: string }[] {
+  return variants
+    .filter((v) => v.platform === 'Steam' && /^\d+$/.test(v.game_id_on_platform))
+    .map((v) => ({ title: 'Страница в Steam', url: `https://store.steampowered.com/app/${v.game_id_on_platform}/` }))
+}
+
 /** The discussion's counts per achievement, from the route family that keeps the comments. */
 export type CommentSummaries = Map<number, CommentSummary>
 
@@ -94,6 +101,29 @@ export class CatalogueRepository {
   }
 
 
+  /** Reference terms of one kind linked to the game (themes, developers), as the about page lists them. */
+  private terms(gameId: number, kind: string): { id: number; title: string }[] {
+    return this.sql(
+        `SELECT t.id, COALESCE(t.title_rus, t.title_en) AS title FROM taxonomy_games tg JOIN taxonomy_terms t ON t.id = tg.term_id
+         WHERE tg.game_id = ? AND t.kind = ? ORDER BY t.id`,
+      )
+      .all(gameId, kind) as { id: number; title: string }[]
+  }
+
+  /** The number of achievements on each platform: the largest list among the platform's entries. */
+  private achievementCounts(gameId: number): Record<string, number> {
+    const perPlatform: Record<string, number> = {}
+    const counts = this.sql(
+        `SELECT p.title AS platform, MAX(c.n) AS n FROM (
+           SELECT i.platform_id, COUNT(a.id) AS n FROM game_platform_infos i
+           LEFT JOIN achievements a ON a.platform_info_id = i.id WHERE i.game_id = ? GROUP BY i.id
+         ) c JOIN platforms p ON p.id = c.platform_id GROUP BY p.id ORDER BY p.id`,
+      )
+      .all(gameId) as { platform: string; n: number }[]
+    for (const c of counts) perPlatform[c.platform] = c.n
+    return perPlatform
+  }
+
   private variants(gameId: number): VariantRow[] {
     return this.sql(
         `SELECT i.id, i.platform_id, p.title AS platform, i.game_id_on_platform
@@ -106,6 +136,7 @@ export class CatalogueRepository {
   publicGame(id: number) {
     const g = this.gameRow(id)
     if (!g) return null
+    const variants = this.variants(id)
     return {
       id: g.id,
       title: g.title,
@@ -118,23 +149,23 @@ export class CatalogueRepository {
       max_players: g.max_players,
       game_modes: JSON.parse(g.game_modes) as string[],
       genres: this.genres(id),
-      platforms: this.variants(id).map((v) => ({ platform: v.platform, game_id_on_platform: v.game_id_on_platform })),
+      platforms: variants.map((v) => ({ platform: v.platform, game_id_on_platform: v.game_id_on_platform })),
+      platform_achievements: this.achievementCounts(id),
+      themes: this.terms(id, 'themes'),
+      developers: this.terms(id, 'developers'),
+      main_completion_hours: g.main_completion_hours,
+      main_extra_hours: g.main_extra_hours,
+      completionist_hours: g.completionist_hours,
+      players_last_week: g.players_last_week,
+      finish_success_count: g.finish_success_count,
       player_count: g.player_count,
+      links: storeLinks(variants),
     }
   }
 
   gameHeader(id: number) {
     const g = this.gameRow(id)
     if (!g) return null
-    const perPlatform: Record<string, number> = {}
-    const counts = this.sql(
-        `SELECT p.title AS platform, MAX(c.n) AS n FROM (
-           SELECT i.platform_id, COUNT(a.id) AS n FROM game_platform_infos i
-           LEFT JOIN achievements a ON a.platform_info_id = i.id WHERE i.game_id = ? GROUP BY i.id
-         ) c JOIN platforms p ON p.id = c.platform_id GROUP BY p.id ORDER BY p.id`,
-      )
-      .all(id) as { platform: string; n: number }[]
-    for (const c of counts) perPlatform[c.platform] = c.n
     return {
       image: coverPath(g.id),
       release_year: g.release_year,
@@ -144,7 +175,7 @@ export class CatalogueRepository {
       main_completion_hours: g.main_completion_hours,
       players_last_week: g.players_last_week,
       finish_success_count: g.finish_success_count,
-      platform_achievements: perPlatform,
+      platform_achievements: this.achievementCounts(id),
       genres: this.genres(id),
     }
   }

@@ -26,7 +26,7 @@ export const gamerRoutes: RoutePlugin = async (api, { app }) => {
     // Only an id of digits can be a Steam ID; one linked to another user reads as unknown.
     const account = STEAM_ID.test(steamId) ? platforms.linkable('steam', steamId, request.user?.id ?? 0) : null
     if (!account) throw new HttpError(404, 'Steam ID не найден.')
-    return { avatar_url: account.avatar }
+    return { avatar_url: account.avatar, ...(account.name ? { persona_name: account.name, level: account.level } : {}) }
   })
 
   api.get<{ Params: { nickname: string } }>('/api/gamers/:nickname', { schema: schemas.gamer }, async (request) => {

@@ -1,6 +1,7 @@
 // Generated pictures under "/media/…", drawn on request from the records they belong to.
 import type { FastifyReply } from 'fastify'
 import type { RoutePlugin } from '../app.js'
+import { madeUpPicture, type Platform } from '../gamers/platforms.js'
 import { notFound } from '../http/errors.js'
 import { achievementPng } from './icon.js'
 import { avatarSvg, coverSvg, heroSvg } from './svg.js'
@@ -17,6 +18,7 @@ const PICTURE_HEADERS = {
 const FILE = ':id(^\\d{1,15}$).svg'
 const PNG_FILE = ':id(^\\d{1,15}$).png'
 type ById = { Params: { id: string } }
+const PLATFORMS: readonly Platform[] = ['steam', 'ps', 'xbox']
 
 const svg = (reply: FastifyReply, text: string) => reply.headers(PICTURE_HEADERS).type('image/svg+xml; charset=utf-8').send(text)
 const png = (reply: FastifyReply, bytes: Buffer) => reply.headers(PICTURE_HEADERS).type('image/png').send(bytes)
@@ -39,6 +41,14 @@ export const mediaRoutes: RoutePlugin = async (api, { app }) => {
   api.get<ById>(`/media/achievements/${PNG_FILE}`, async (request, reply) =>
     png(reply, achievementPng(row<{ id: number; grade: string | null }>(achievementById, request.params.id))),
   )
+  // The picture of a profile the simulated platforms made up from its id.
+  api.get<{ Params: { platform: string; file: string } }>('/media/platform-avatars/:platform/:file', async (request, reply) => {
+    const { platform, file } = request.params
+    const known = PLATFORMS.includes(platform as Platform) && file.endsWith('.svg')
+    const picture = known ? madeUpPicture(platform as Platform, file.slice(0, -'.svg'.length)) : null
+    if (!picture) throw notFound()
+    return svg(reply, avatarSvg({ id: picture.seed, nickname: picture.name }))
+  })
   // The social pages drop the leading "media/" of an avatar's path; both addresses answer.
   for (const prefix of ['/media/avatars/', '/avatars/']) {
     api.get<ById>(`${prefix}${FILE}`, async (request, reply) =>

@@ -11,6 +11,12 @@ const LINK_SQL: Record<Platform, string> = {
   xbox: 'UPDATE users SET xbox_id = ?, xbox_img = ? WHERE id = ?',
 }
 
+const LEVEL_SQL: Record<Platform, string> = {
+  steam: 'UPDATE users SET steam_level = ? WHERE id = ?',
+  ps: 'UPDATE users SET ps_level = ? WHERE id = ?',
+  xbox: 'UPDATE users SET xbox_level = ? WHERE id = ?',
+}
+
 export const PRIVATE_PROFILE = 'Профиль скрыт настройками приватности.'
 export const KEY_REFUSED = 'Ключ не принят платформой.'
 
@@ -32,8 +38,10 @@ export class ProfileRepository {
     ) as never
   }
 
-  link(userId: number, platform: Platform, accountId: string, avatar: string): void {
+  /** Links the account; a made-up profile's level becomes the user's level on that platform. */
+  link(userId: number, platform: Platform, accountId: string, avatar: string, level?: number): void {
     prepared(this.db, LINK_SQL[platform]).run(accountId, avatar, userId)
+    if (level !== undefined) prepared(this.db, LEVEL_SQL[platform]).run(level, userId)
   }
 
   setKey(userId: number, stored: boolean): void {

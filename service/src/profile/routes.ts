@@ -38,7 +38,7 @@ export const profileRoutes: RoutePlugin = async (api, { app }) => {
     if (current) return { success: current === steamId, error: current === steamId ? undefined : 'Steam уже привязан.' }
     const account = STEAM_ID.test(steamId) ? platforms.linkable('steam', steamId, userId) : null
     if (!account) return { success: false, error: 'Steam ID не найден или уже привязан к другому пользователю.' }
-    profiles.link(userId, 'steam', account.account_id, account.avatar)
+    profiles.link(userId, 'steam', account.account_id, account.avatar, account.level)
     return { success: true }
   })
 
@@ -66,7 +66,7 @@ export const profileRoutes: RoutePlugin = async (api, { app }) => {
   api.get<{ Params: { id: string } }>('/api/account/xbox/:id/', { schema: schemas.lookup }, async (request, reply) => {
     const account = platforms.linkable('xbox', request.params.id, request.user!.id)
     if (!account || profiles.linked(request.user!.id).xbox_id) return reply.code(404).send({ detail: 'Профиль Xbox не найден.' })
-    return { avatar: account.avatar, xbox_otp: platforms.issueCode(request.user!.id, 'xbox', account.account_id) }
+    return { avatar: account.avatar, gamertag: account.account_id, xbox_otp: platforms.issueCode(request.user!.id, 'xbox', account.account_id) }
   })
 
   api.get<{ Params: { id: string } }>('/api/account/psn/:id/', { schema: schemas.lookup }, async (request, reply) => {
@@ -83,7 +83,7 @@ export const profileRoutes: RoutePlugin = async (api, { app }) => {
     const id = (request.params as { id: string }).id
     const account = platforms.linkable(platform, id, userId)
     if (!account || !platforms.codeFound(userId, platform, id)) return { success: false }
-    profiles.link(userId, platform, account.account_id, account.avatar)
+    profiles.link(userId, platform, account.account_id, account.avatar, account.level)
     return { success: true }
   }
   api.patch('/api/account/verify_xbox_otp/:id/', { schema: schemas.verify }, verify('xbox'))

@@ -94,10 +94,21 @@ describe('comments page', () => {
     expect(wrapper.text()).toContain('↳ ответ на коммент #1')
     expect(wrapper.find('a[href="/user/admin/users/3"]').text()).toBe('@pixel_fox')
 
+    // What the staff member typed and ticked stays when the achievement filter goes.
+    await wrapper.get('[data-testid="admin-search"]').setValue('спам')
+    await vi.waitFor(() => expect(reads()).toHaveLength(2), { timeout: 3000 })
+    await wrapper.get('#comments-with-link').setValue(true)
+    await vi.waitFor(() => expect(reads()).toHaveLength(3))
     await wrapper.findAll('button').find((b) => b.text() === 'сбросить')!.trigger('click')
-    await vi.waitFor(() => expect(reads()).toHaveLength(2))
-    expect(queryOf(reads()[1].path)).toMatchObject({ author_id: '3' })
-    expect(queryOf(reads()[1].path)).not.toHaveProperty('achievement_id')
+    await vi.waitFor(() => expect(reads()).toHaveLength(4))
+    await flushPromises()
+    expect(queryOf(reads()[3].path)).toMatchObject({ author_id: '3', search: 'спам', with_link: 'true' })
+    expect(queryOf(reads()[3].path)).not.toHaveProperty('achievement_id')
+    expect(router.currentRoute.value.query).toEqual({ author_id: '3' })
+    expect(wrapper.text()).not.toContain('Фильтр: achievement_id')
+    // The list was not made anew: nothing else was read, and the search field still holds the text.
+    expect(reads()).toHaveLength(4)
+    expect((wrapper.get('[data-testid="admin-search"]').element as HTMLInputElement).value).toBe('спам')
   })
 })
 

@@ -221,6 +221,15 @@ function seedSocial(db: Database, rng: Rng, nowMs: number, ids: Map<string, numb
   request(id('pixel_fox'), player, 'Привет! Давай дружить, играем в одни игры.', 5)
   request(id('dark_mage'), player, '', 30)
   request(player, id('katya_gg'), 'Видел тебя в рейтинге, добавляйся!', 50)
+  // One request answered with a refusal, between two of the others: only the staff's list shows it.
+  const refusedAt = iso(nowMs - 20 * DAY_MS)
+  db.prepare("INSERT INTO friend_requests (from_user, to_user, message, status, created_at, updated_at) VALUES (?, ?, ?, 'REJECTED', ?, ?)").run(
+    id('m1ke'),
+    id('katya_gg'),
+    'Го в кооп?',
+    iso(nowMs - 21 * DAY_MS),
+    refusedAt,
+  )
 
   const insertBlock = db.prepare('INSERT INTO blocks (user_id, blocked_user_id, created_at) VALUES (?, ?, ?)')
   insertBlock.run(player, id('grind_master'), iso(nowMs - 10 * DAY_MS))
