@@ -73,6 +73,14 @@ bool trayHostPresent(GDBusConnection* bus) {
 
 }  // namespace
 
+bool trayHostPresentNow() {
+  // The process's shared connection: the tray's own, once it exists.
+  auto bus = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  return trayHostPresent(bus.get());
+}
+
+bool Tray::hostPresent() const { return trayHostPresent(bus_.get()); }
+
 Result<const AppIndicatorApi*> loadAppIndicator() {
   static const Result<AppIndicatorApi> loaded = openLibrary();
   if (!loaded) return loaded.failure();

@@ -44,6 +44,36 @@ TEST(Tray, AppearsWhenATrayHostStartsAfterTheProgram) {
   expectTheItem(host, app);
 }
 
+// With no tray host, a hidden window could never be brought back: closing it ends the program,
+// in order (code 0, the name given back). Once a host appears, closing hides again.
+TEST(Tray, WithoutATrayHostClosingEndsTheProgramAndWithOneLaterItHides) {
+  TempHome home;
+  XDisplay x;
+  {
+    Process app(home, {});
+    auto window = x.waitForWindow(kTitle);
+    ASSERT_TRUE(window) << app.errors();
+    ASSERT_TRUE(waitUntil([] { return nameHasOwner(kBusName); }, 10s));
+    x.requestClose(*window);
+    EXPECT_EQ(app.waitExit(20s), std::make_optional(0)) << app.output() << app.errors();
+    EXPECT_FALSE(nameHasOwner(kBusName));
+    EXPECT_NE(app.output().find("Exiting with code 0"), std::string::npos) << app.output();
+  }
+
+  Process app(home, {});
+  auto window = x.waitForWindow(kTitle);
+  ASSERT_TRUE(window) << app.errors();
+  ASSERT_TRUE(app.waitForOutput("No tray host yet")) << app.output();
+  FakeTrayHost host;
+  ASSERT_TRUE(host.waitForItem()) << app.output();
+  x.requestClose(*window);
+  ASSERT_TRUE(waitUntil([&] { return !x.isViewable(*window); }, 10s));
+  pump(1s);
+  EXPECT_TRUE(app.running()) << "closing the window ended the program although the tray can bring it back";
+  ASSERT_TRUE(host.click("Открыть Вантор"));
+  EXPECT_TRUE(waitUntil([&] { return x.isViewable(*window); }, 10s));
+}
+
 TEST(Tray, AnXEmbedTrayGetsTheIconAtOnce) {
   XDisplay tray;
   tray.actAsXEmbedTray();
