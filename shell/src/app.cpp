@@ -295,6 +295,7 @@ void createMainWindow(App& app) {
     bridge::addProcessOperations(*bridge, {[&app](int code) { app.quit(code); }, [&app] { app.restart(); }});
     bridge::addAppQueries(*bridge, app.updater_->config().installation.kind);
     bridge::addWindowQueries(*bridge, window.gtkWindow(), window.webView());
+    bridge::addSteamOperations(*bridge, g_get_home_dir());
     app.bridge_ = std::move(bridge);
   };
   auto buildTray = [](gpointer data) -> gboolean {

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -34,6 +35,10 @@ void addProcessOperations(Bridge& bridge, ProcessControl control);
 
 // The read-only app queries: version, identifier, bundle type, runtime version, several windows.
 void addAppQueries(Bridge& bridge, install::Kind installationKind);
+
+// steam.installedApps (the app ids of the Steam games installed under `home`) and
+// steam.launchApp (starts one through Steam).
+void addSteamOperations(Bridge& bridge, std::filesystem::path home);
 
 // The window and web view queries the permission list grants (and the title bar's maximise
 // toggle). The window and view must outlive the bridge.
