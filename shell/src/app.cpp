@@ -13,6 +13,7 @@
 #include <span>
 
 #include "automation.h"
+#include "autostart.h"
 #include "bridge.h"
 #include "app_protocol.h"
 #include "bridge_operations.h"
@@ -220,6 +221,10 @@ void onTrayMenuEvent(App& app, std::string_view itemId) {
     case tray::MenuAction::RevealMain:
       revealMainWindow(app);
       break;
+    case tray::MenuAction::ToggleAutostart:
+      // A failure leaves the mark where the setting is; the log says why.
+      (void)app.setStartWithSession(!app.startsWithSession());
+      break;
     case tray::MenuAction::Quit:
       app.quit(0);
       break;
@@ -252,6 +257,7 @@ Status setupTray(App& app) {
                            [&app](std::string_view itemId) { onTrayMenuEvent(app, itemId); });
   if (!tray) return tray.failure();
   app.tray_ = std::move(tray.value());
+  app.tray_->setChecked(tray::kAutostartItem, app.startsWithSession());
   return {};
 }
 
@@ -263,6 +269,18 @@ void App::setupTrayOnce() {
     const bool libraryMissing = tray.error().rfind("Failed to load ayatana-appindicator3", 0) == 0;
     stop(libraryMissing ? tray.error() : "Failed to setup app: " + tray.error());
   }
+}
+
+bool App::startsWithSession() const { return autostart::enabled(g_get_user_config_dir()); }
+
+Status App::setStartWithSession(bool on) {
+  Status changed = on ? autostart::enable(g_get_user_config_dir(), ownProgram_) : autostart::disable(g_get_user_config_dir());
+  if (changed)
+    log::info(kTarget, on ? "Starting with the session: on" : "Starting with the session: off");
+  else
+    log::warn(kTarget, "Could not change starting with the session: " + changed.error());
+  if (tray_) tray_->setChecked(tray::kAutostartItem, startsWithSession());
+  return changed;
 }
 
 bool App::trayCanRevealWindow() {
@@ -296,6 +314,9 @@ void createMainWindow(App& app) {
     bridge::addAppQueries(*bridge, app.updater_->config().installation.kind);
     bridge::addWindowQueries(*bridge, window.gtkWindow(), window.webView());
     bridge::addSteamOperations(*bridge, g_get_home_dir());
+    bridge::addAutostartOperations(*bridge, {[&app] { return app.startsWithSession(); },
+                                             [&app] { return app.tray_ ? app.tray_->hostPresent() : trayHostPresentNow(); },
+                                             [&app](bool on) { return app.setStartWithSession(on); }});
     app.bridge_ = std::move(bridge);
   };
   auto buildTray = [](gpointer data) -> gboolean {

@@ -60,6 +60,11 @@ class App {
   // Whether a hidden window could be brought back: a tray host shows the item.
   bool trayCanRevealWindow();
 
+  // Starting with the session: an autostart entry that starts this program file hidden. The tray's
+  // check item follows the setting, whichever way it was changed.
+  bool startsWithSession() const;
+  Status setStartWithSession(bool on);
+
  private:
   friend void run();
   friend Status setupTray(App& app);

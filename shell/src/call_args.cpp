@@ -59,6 +59,13 @@ Result<std::string> Args::text(std::string_view name) const {
   return value->get<std::string>();
 }
 
+Result<bool> Args::boolean(std::string_view name) const {
+  const auto* value = find(name);
+  if (!value) return missing(name);
+  if (!value->is_boolean()) return mistyped(name, "a boolean");
+  return value->get<bool>();
+}
+
 Result<std::uint32_t> Args::channel(std::string_view name) const {
   const auto* value = find(name);
   if (!value) return missing(name);
@@ -204,6 +211,12 @@ Result<std::string> decodeSteamAppId(std::string_view command, const nlohmann::j
   if (!steam::isAppId(*appId))
     return fail("command " + std::string(command) + ": argument `appId` must be a Steam app id (1 to 10 digits)");
   return *appId;
+}
+
+Result<bool> decodeAutostart(std::string_view command, const nlohmann::json& record) {
+  auto args = Args::of(command, record);
+  if (!args) return args.failure();
+  return args->boolean("enabled");
 }
 
 }  // namespace vantor::bridge

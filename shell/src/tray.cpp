@@ -81,6 +81,16 @@ bool trayHostPresentNow() {
 
 bool Tray::hostPresent() const { return trayHostPresent(bus_.get()); }
 
+void Tray::setChecked(std::string_view itemId, bool checked) {
+  for (const auto& binding : bindings_) {
+    if (binding->id != itemId || !GTK_IS_CHECK_MENU_ITEM(binding->item)) continue;
+    // Setting the mark activates the item, as a click would: the handler must not hear it.
+    g_signal_handler_block(binding->item, binding->handler);
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(binding->item), checked);
+    g_signal_handler_unblock(binding->item, binding->handler);
+  }
+}
+
 Result<const AppIndicatorApi*> loadAppIndicator() {
   static const Result<AppIndicatorApi> loaded = openLibrary();
   if (!loaded) return loaded.failure();
@@ -99,10 +109,13 @@ Result<std::unique_ptr<Tray>> Tray::create(const AppIndicatorApi& api, const Ico
   tray->menu_ = GObjectPtr<GtkWidget>::adoptFloating(menu);
   for (const tray::MenuItem& entry : tray::kMenu) {
     const std::string text(entry.text);
-    GtkWidget* item = gtk_menu_item_new_with_label(text.c_str());
+    GtkWidget* item =
+        entry.check ? gtk_check_menu_item_new_with_label(text.c_str()) : gtk_menu_item_new_with_label(text.c_str());
     if (!item) return fail("cannot create the tray menu item \"" + std::string(entry.id) + "\"");
-    auto& binding = tray->bindings_.emplace_back(std::make_unique<ItemBinding>(ItemBinding{tray.get(), entry.id}));
-    tray->connections_.push_back(connectSignal(item, "activate", onItemActivated, binding.get()));
+    auto& binding = tray->bindings_.emplace_back(std::make_unique<ItemBinding>(ItemBinding{tray.get(), entry.id, item}));
+    SignalConnection activated = connectSignal(item, "activate", onItemActivated, binding.get());
+    binding->handler = g_signal_handler_find(item, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, binding.get());
+    tray->connections_.push_back(std::move(activated));
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
     gtk_widget_show(item);
   }
