@@ -4,6 +4,7 @@ import { defineArea } from '@/core/areas/area'
 import { gameMenu, isGamePath } from './frame/gameMenu'
 import { gamePagePrefetch } from './frame/gamePrefetch'
 import { gamePages } from './routes'
+import { watchInstalledSteamApps } from './steam/installedSteamApps'
 
 export default defineArea({
   name: 'games',
@@ -11,6 +12,11 @@ export default defineArea({
   prefetch: gamePagePrefetch,
   // Every section of the game frame is one page: the game a player opens from the library.
   warm: ['games-id'],
+  // In the desktop shell, which Steam games the player can start from a game page. Not waited
+  // for: the first screen never waits on the shell.
+  startup: () => {
+    void watchInstalledSteamApps()
+  },
   slots: {
     headerSearch: () => import('./search/GlobalSearch.vue'),
   },

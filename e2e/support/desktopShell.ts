@@ -77,6 +77,11 @@ function displayOf(home: string): { DISPLAY: string; XAUTHORITY?: string } {
 export interface StartShellOptions {
   /** Extra environment for the driver and the program it starts. */
   env?: Record<string, string>
+  /**
+   * Fills the fresh home before the program starts (a made-up Steam folder, desktop entries under
+   * `data/applications`, `config/mimeapps.list`); XDG_DATA_HOME is `data` and XDG_CONFIG_HOME `config` there.
+   */
+  prepareHome?: (home: string) => void | Promise<void>
 }
 
 export async function startShell(options: StartShellOptions = {}): Promise<ShellSession> {
@@ -84,6 +89,12 @@ export async function startShell(options: StartShellOptions = {}): Promise<Shell
     if (!existsSync(needed)) throw new Error(`${needed} is missing: build the shell (make build) and run scripts/bootstrap.`)
   }
   const home = mkdtempSync(path.join(tmpdir(), 'vantor-shell-e2e-'))
+  try {
+    await options.prepareHome?.(home)
+  } catch (error) {
+    rmSync(home, { recursive: true, force: true })
+    throw error
+  }
   const port = await freePort()
   let output = ''
   // Its own process group, so that the display, the bus, the driver and the shell end together.

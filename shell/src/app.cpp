@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "automation.h"
+#include "autostart.h"
 #include "bridge.h"
+#include "app_protocol.h"
 #include "bridge_operations.h"
 #include "identity.h"
 #include "log.h"
@@ -187,21 +190,40 @@ void revealMainWindow(App& app) {
   if (Window* main = app.window("main")) showRevealRequests(*main);
 }
 
-void onSecondInstance(App& app, const std::vector<std::string>&, const std::string&) {
+void onSecondInstance(App& app, const std::vector<std::string>& commandLine, const std::string&) {
+  const std::span<const std::string> arguments =
+      commandLine.empty() ? std::span<const std::string>() : std::span(commandLine).subspan(1);
+  const links::LaunchRequest launch = links::readLaunchArguments(arguments);
+  for (const std::string& refused : launch.refused) log::warn(kTarget, "Ignored a link that is not a client address: " + refused);
+  // The session starting a copy while one runs already changes nothing.
+  if (launch.hidden && launch.clientAddress.empty()) {
+    log::info(kTarget, "Another launch of the program, started hidden: nothing to show");
+    return;
+  }
   log::info(kTarget, "Another launch of the program: showing the main window");
+  if (Window* main = app.window("main"); main && !launch.clientAddress.empty()) main->goTo(launch.clientAddress);
   revealMainWindow(app);
 }
 
-void onMainWindowEvent(Window& window, WindowEvent& event) {
+void onMainWindowEvent(App& app, Window& window, WindowEvent& event) {
   if (event.kind != WindowEvent::Kind::CloseRequested || window.label() != "main") return;
   event.closeCancelled = true;
-  window.hide();
+  if (app.trayCanRevealWindow()) {
+    window.hide();
+    return;
+  }
+  log::info(kTarget, "No tray host to bring the window back: closing it ends the program");
+  app.quit(0);
 }
 
 void onTrayMenuEvent(App& app, std::string_view itemId) {
   switch (tray::menuAction(itemId)) {
     case tray::MenuAction::RevealMain:
       revealMainWindow(app);
+      break;
+    case tray::MenuAction::ToggleAutostart:
+      // A failure leaves the mark where the setting is; the log says why.
+      (void)app.setStartWithSession(!app.startsWithSession());
       break;
     case tray::MenuAction::Quit:
       app.quit(0);
@@ -235,6 +257,7 @@ Status setupTray(App& app) {
                            [&app](std::string_view itemId) { onTrayMenuEvent(app, itemId); });
   if (!tray) return tray.failure();
   app.tray_ = std::move(tray.value());
+  app.tray_->setChecked(tray::kAutostartItem, app.startsWithSession());
   return {};
 }
 
@@ -248,15 +271,40 @@ void App::setupTrayOnce() {
   }
 }
 
+bool App::startsWithSession() const { return autostart::enabled(g_get_user_config_dir()); }
+
+Status App::setStartWithSession(bool on) {
+  Status changed = on ? autostart::enable(g_get_user_config_dir(), ownProgram_) : autostart::disable(g_get_user_config_dir());
+  if (changed)
+    log::info(kTarget, on ? "Starting with the session: on" : "Starting with the session: off");
+  else
+    log::warn(kTarget, "Could not change starting with the session: " + changed.error());
+  if (tray_) tray_->setChecked(tray::kAutostartItem, startsWithSession());
+  return changed;
+}
+
+bool App::trayCanRevealWindow() {
+  // The tray is built a moment after the window; a close before that builds it now.
+  setupTrayOnce();
+  return tray_ && tray_->hostPresent();
+}
+
 void createMainWindow(App& app) {
   Window::Options options;
   options.config = app.context_.mainWindow;
+  if (!app.launch_.clientAddress.empty()) options.config.url = std::string(kAppOrigin) + app.launch_.clientAddress;
+  // Started with the session, the program waits in the tray; with no tray to wait in, it shows
+  // its window as on any other start.
+  if (app.launch_.hidden) {
+    options.startHidden = trayHostPresentNow();
+    if (!options.startHidden) log::info(kTarget, "Started hidden, but there is no tray host: showing the window");
+  }
   options.assets = app.context_.assets;
   options.icon = &app.context_.icon;
   options.storage = defaultWebStorageDirs();
   options.automation = automationRequested(ownCommandLine());
   options.navigation = app.context_.navigation;
-  options.onEvent = onMainWindowEvent;
+  options.onEvent = [&app](Window& window, WindowEvent& event) { onMainWindowEvent(app, window, event); };
   options.beforeFirstLoad = [&app](Window& window) {
     auto bridge = bridge::Bridge::attach(window.webView(), window.label());
     bridge::addResourceOperations(*bridge);
@@ -265,6 +313,10 @@ void createMainWindow(App& app) {
     bridge::addProcessOperations(*bridge, {[&app](int code) { app.quit(code); }, [&app] { app.restart(); }});
     bridge::addAppQueries(*bridge, app.updater_->config().installation.kind);
     bridge::addWindowQueries(*bridge, window.gtkWindow(), window.webView());
+    bridge::addSteamOperations(*bridge, g_get_home_dir());
+    bridge::addAutostartOperations(*bridge, {[&app] { return app.startsWithSession(); },
+                                             [&app] { return app.tray_ ? app.tray_->hostPresent() : trayHostPresentNow(); },
+                                             [&app](bool on) { return app.setStartWithSession(on); }});
     app.bridge_ = std::move(bridge);
   };
   auto buildTray = [](gpointer data) -> gboolean {
@@ -281,7 +333,9 @@ void createMainWindow(App& app) {
   };
   // Not from inside the paint itself: the next turn of the loop.
   options.onFirstPaint = [&app, buildTray] { app.traySchedule_ = SourceHandle(g_idle_add(buildTray, &app)); };
-  app.traySchedule_ = SourceHandle(g_timeout_add(kTrayAtTheLatestMs, buildTray, &app));
+  // A hidden window paints nothing: its tray is the way in, at once.
+  app.traySchedule_ = SourceHandle(options.startHidden ? g_idle_add(buildTray, &app)
+                                                       : g_timeout_add(kTrayAtTheLatestMs, buildTray, &app));
   app.mainWindow_ = Window::create(std::move(options));
 }
 
@@ -328,7 +382,11 @@ void run() {
                               ? installation.image
                               : std::filesystem::read_symlink("/proc/self/exe", ignored);
         const std::vector<std::string> commandLine = ownCommandLine();
-        if (!commandLine.empty()) app.ownArguments_.assign(commandLine.begin() + 1, commandLine.end());
+        if (!commandLine.empty()) {
+          const std::span<const std::string> arguments = std::span(commandLine).subspan(1);
+          app.launch_ = links::readLaunchArguments(arguments);
+          app.ownArguments_ = links::argumentsForRestart(arguments);
+        }
         break;
       }
       case Facility::Notification:
@@ -350,6 +408,9 @@ void run() {
           for (const auto& origin : app.context_.navigation.signOnOrigins) origins += " " + origin;
           log::info(kTarget, "Sign-on site:" + (origins.empty() ? std::string(" none") : origins));
         }
+        for (const std::string& refused : app.launch_.refused)
+          log::warn(kTarget, "Ignored a link that is not a client address: " + refused);
+        if (!app.launch_.clientAddress.empty()) log::info(kTarget, "Starting on " + app.launch_.clientAddress);
         if (app.singleInstance_->role() == SingleInstance::Role::Unprotected)
           log::warn(kTarget, "Running without single-instance protection: " + app.singleInstance_->unprotectedReason());
         break;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app_link.h"
 #include "result.h"
 #include "tray_rules.h"
 #include "window.h"
@@ -56,6 +57,14 @@ class App {
   // The same way out, then the program file is started again with the same arguments.
   void restart();
 
+  // Whether a hidden window could be brought back: a tray host shows the item.
+  bool trayCanRevealWindow();
+
+  // Starting with the session: an autostart entry that starts this program file hidden. The tray's
+  // check item follows the setting, whichever way it was changed.
+  bool startsWithSession() const;
+  Status setStartWithSession(bool on);
+
  private:
   friend void run();
   friend Status setupTray(App& app);
@@ -71,6 +80,8 @@ class App {
   std::filesystem::path ownProgram_;
   std::vector<std::string> ownArguments_;
   bool restartRequested_ = false;
+  // What this launch asked for: a client address to start on, starting hidden in the tray.
+  links::LaunchRequest launch_;
   std::unique_ptr<Window> mainWindow_;
   // After the window: it goes first, while the web view it serves still exists.
   std::shared_ptr<bridge::Bridge> bridge_;
@@ -85,8 +96,9 @@ class App {
 // Shows the main window, takes it out of the minimised state and focuses it; each request on its own.
 void revealMainWindow(App& app);
 void onSecondInstance(App& app, const std::vector<std::string>& commandLine, const std::string& workingDirectory);
-// Only a close request of the window labelled "main" is acted on: it hides the window instead.
-void onMainWindowEvent(Window& window, WindowEvent& event);
+// Only a close request of the window labelled "main" is acted on: it hides the window, which the
+// tray brings back; with no tray host on the desktop nothing could, so the program ends instead.
+void onMainWindowEvent(App& app, Window& window, WindowEvent& event);
 void onTrayMenuEvent(App& app, std::string_view itemId);
 // For trays that report clicks on the icon; app-indicator trays report only menu activations.
 void onTrayIconEvent(App& app, const tray::IconEvent& event);

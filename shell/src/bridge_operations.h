@@ -5,12 +5,14 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "bridge.h"
 #include "install.h"
 #include "notifier.h"
+#include "result.h"
 #include "updater.h"
 
 namespace vantor::bridge {
@@ -34,6 +36,19 @@ void addProcessOperations(Bridge& bridge, ProcessControl control);
 
 // The read-only app queries: version, identifier, bundle type, runtime version, several windows.
 void addAppQueries(Bridge& bridge, install::Kind installationKind);
+
+// steam.installedApps (the app ids of the Steam games installed under `home`) and
+// steam.launchApp (starts one through Steam).
+void addSteamOperations(Bridge& bridge, std::filesystem::path home);
+
+// autostart.state and autostart.set: starting with the session, for a desktop without a tray,
+// where the tray's check item cannot be reached. Both answer { enabled, offeredInTray }.
+struct AutostartControl {
+  std::function<bool()> enabled;
+  std::function<bool()> offeredInTray;  // a tray host shows the menu with its check item
+  std::function<Status(bool on)> set;
+};
+void addAutostartOperations(Bridge& bridge, AutostartControl control);
 
 // The window and web view queries the permission list grants (and the title bar's maximise
 // toggle). The window and view must outlive the bridge.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "channel.h"
+#include "steam_library.h"
 
 namespace vantor::bridge {
 namespace {
@@ -49,6 +50,20 @@ Result<std::uint32_t> Args::rid(std::string_view name) const {
       value->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
     return mistyped(name, "a resource id");
   return value->get<std::uint32_t>();
+}
+
+Result<std::string> Args::text(std::string_view name) const {
+  const auto* value = find(name);
+  if (!value) return missing(name);
+  if (!value->is_string()) return mistyped(name, "text");
+  return value->get<std::string>();
+}
+
+Result<bool> Args::boolean(std::string_view name) const {
+  const auto* value = find(name);
+  if (!value) return missing(name);
+  if (!value->is_boolean()) return mistyped(name, "a boolean");
+  return value->get<bool>();
 }
 
 Result<std::uint32_t> Args::channel(std::string_view name) const {
@@ -186,6 +201,22 @@ Result<NotifyOptions> decodeNotify(std::string_view command, const nlohmann::jso
     *field = *text;
   }
   return out;
+}
+
+Result<std::string> decodeSteamAppId(std::string_view command, const nlohmann::json& record) {
+  auto args = Args::of(command, record);
+  if (!args) return args.failure();
+  auto appId = args->text("appId");
+  if (!appId) return appId.failure();
+  if (!steam::isAppId(*appId))
+    return fail("command " + std::string(command) + ": argument `appId` must be a Steam app id (1 to 10 digits)");
+  return *appId;
+}
+
+Result<bool> decodeAutostart(std::string_view command, const nlohmann::json& record) {
+  auto args = Args::of(command, record);
+  if (!args) return args.failure();
+  return args->boolean("enabled");
 }
 
 }  // namespace vantor::bridge

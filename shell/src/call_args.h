@@ -24,6 +24,8 @@ class Args {
   Result<std::uint32_t> rid(std::string_view name) const;
   Result<std::uint32_t> channel(std::string_view name) const;  // "__CHANNEL__:" + callback id
   Result<std::int32_t> int32(std::string_view name) const;
+  Result<std::string> text(std::string_view name) const;
+  Result<bool> boolean(std::string_view name) const;
   Result<Args> nested(std::string_view name) const;  // an object argument, its members named "name.member"
   Result<std::optional<std::string>> optionalText(std::string_view name) const;
   Result<std::optional<bool>> optionalBool(std::string_view name) const;
@@ -77,5 +79,10 @@ struct NotifyOptions {
   std::optional<std::string> icon;
 };
 Result<NotifyOptions> decodeNotify(std::string_view command, const nlohmann::json& record);
+
+// The Steam app a launch names: `appId`, 1 to 10 digits and nothing else.
+Result<std::string> decodeSteamAppId(std::string_view command, const nlohmann::json& record);
+// Starting with the session on or off: `enabled`.
+Result<bool> decodeAutostart(std::string_view command, const nlohmann::json& record);
 
 }  // namespace vantor::bridge

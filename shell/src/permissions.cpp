@@ -68,6 +68,8 @@ constexpr auto kCatalogue = [] {
       grant("updater.checkUpdate"), grant("updater.downloadAndInstallUpdate"), grant("updater.downloadUpdate"),
       grant("updater.installDownloadedUpdate"),
       grant("process.exitApp"), grant("process.restartApp"),
+      grant("steam.installedApps"), grant("steam.launchApp"),
+      grant("autostart.set"), grant("autostart.state"),
       refuse("log.log"),
   });
   std::sort(list.begin(), list.end(), [](const Command& a, const Command& b) { return a.name < b.name; });

@@ -1,4 +1,5 @@
-// The small facilities' commands: resources, notifications, the process and the app queries.
+// The small facilities' commands: resources, notifications, the process, starting with the
+// session and the app queries.
 #include <webkit2/webkit2.h>
 
 #include "bridge_operations.h"
@@ -41,6 +42,17 @@ void addProcessOperations(Bridge& bridge, ProcessControl control) {
   bridge.add("process.restartApp", [restart = control.restart](Call call) {
     call.reply.abandon();
     restart();
+  });
+}
+
+void addAutostartOperations(Bridge& bridge, AutostartControl control) {
+  auto state = [control] { return json{{"enabled", control.enabled()}, {"offeredInTray", control.offeredInTray()}}; };
+  bridge.add("autostart.state", [state](Call call) { call.reply.resolve(state()); });
+  bridge.add("autostart.set", [control, state](Call call) {
+    auto on = decodeAutostart(call.command, call.args);
+    if (!on) return call.reply.reject(on.error());
+    if (Status changed = control.set(*on); !changed) return call.reply.reject(changed.error());
+    call.reply.resolve(state());
   });
 }
 

@@ -73,6 +73,24 @@ bool trayHostPresent(GDBusConnection* bus) {
 
 }  // namespace
 
+bool trayHostPresentNow() {
+  // The process's shared connection: the tray's own, once it exists.
+  auto bus = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  return trayHostPresent(bus.get());
+}
+
+bool Tray::hostPresent() const { return trayHostPresent(bus_.get()); }
+
+void Tray::setChecked(std::string_view itemId, bool checked) {
+  for (const auto& binding : bindings_) {
+    if (binding->id != itemId || !GTK_IS_CHECK_MENU_ITEM(binding->item)) continue;
+    // Setting the mark activates the item, as a click would: the handler must not hear it.
+    g_signal_handler_block(binding->item, binding->handler);
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(binding->item), checked);
+    g_signal_handler_unblock(binding->item, binding->handler);
+  }
+}
+
 Result<const AppIndicatorApi*> loadAppIndicator() {
   static const Result<AppIndicatorApi> loaded = openLibrary();
   if (!loaded) return loaded.failure();
@@ -91,10 +109,13 @@ Result<std::unique_ptr<Tray>> Tray::create(const AppIndicatorApi& api, const Ico
   tray->menu_ = GObjectPtr<GtkWidget>::adoptFloating(menu);
   for (const tray::MenuItem& entry : tray::kMenu) {
     const std::string text(entry.text);
-    GtkWidget* item = gtk_menu_item_new_with_label(text.c_str());
+    GtkWidget* item =
+        entry.check ? gtk_check_menu_item_new_with_label(text.c_str()) : gtk_menu_item_new_with_label(text.c_str());
     if (!item) return fail("cannot create the tray menu item \"" + std::string(entry.id) + "\"");
-    auto& binding = tray->bindings_.emplace_back(std::make_unique<ItemBinding>(ItemBinding{tray.get(), entry.id}));
-    tray->connections_.push_back(connectSignal(item, "activate", onItemActivated, binding.get()));
+    auto& binding = tray->bindings_.emplace_back(std::make_unique<ItemBinding>(ItemBinding{tray.get(), entry.id, item}));
+    SignalConnection activated = connectSignal(item, "activate", onItemActivated, binding.get());
+    binding->handler = g_signal_handler_find(item, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, binding.get());
+    tray->connections_.push_back(std::move(activated));
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
     gtk_widget_show(item);
   }

@@ -22,6 +22,10 @@ struct AppIndicatorApi;
 // "libappindicator3" can be loaded.
 Result<const AppIndicatorApi*> loadAppIndicator();
 
+// Whether some tray host runs on the desktop now: a status-notifier host on the session bus, or an
+// XEmbed tray on the display.
+bool trayHostPresentNow();
+
 class Tray {
  public:
   using MenuHandler = std::function<void(std::string_view itemId)>;
@@ -36,12 +40,18 @@ class Tray {
   Tray(Passkey, const AppIndicatorApi& api, MenuHandler onMenu);
   ~Tray();
   Tray(const Tray&) = delete;
+  // Whether a tray host would show the item now, so that a hidden window can be brought back.
+  bool hostPresent() const;
+  // Sets the mark of a check item without counting as the user's click.
+  void setChecked(std::string_view itemId, bool checked);
   Tray& operator=(const Tray&) = delete;
 
  private:
   struct ItemBinding {
     Tray* tray;
     std::string_view id;
+    GtkWidget* item = nullptr;  // owned by the menu
+    gulong handler = 0;
   };
   static void onItemActivated(GtkMenuItem*, gpointer binding);
   static void onHostAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer self);

@@ -13,15 +13,19 @@ inline constexpr std::string_view kTooltip = "Вантор";
 struct MenuItem {
   std::string_view id;
   std::string_view text;
+  bool check = false;  // a check item, whose mark shows a setting
 };
-// In menu order; both enabled, no accelerators, no separators.
-inline constexpr std::array<MenuItem, 2> kMenu{{{"show", "Открыть Вантор"}, {"quit", "Выйти"}}};
+inline constexpr std::string_view kAutostartItem = "autostart";
+// In menu order; all enabled, no accelerators, no separators.
+inline constexpr std::array<MenuItem, 3> kMenu{
+    {{"show", "Открыть Вантор"}, {kAutostartItem, "Запускать при входе", true}, {"quit", "Выйти"}}};
 
-enum class MenuAction { Ignore, RevealMain, Quit };
+enum class MenuAction { Ignore, RevealMain, ToggleAutostart, Quit };
 
 // Item ids are compared as whole texts.
 constexpr MenuAction menuAction(std::string_view itemId) {
   if (itemId == "show") return MenuAction::RevealMain;
+  if (itemId == kAutostartItem) return MenuAction::ToggleAutostart;
   if (itemId == "quit") return MenuAction::Quit;
   return MenuAction::Ignore;
 }

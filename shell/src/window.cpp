@@ -1,11 +1,13 @@
 #include "window.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "app_protocol.h"
 #include "automation.h"
 #include "crash_page.h"
+#include "desktop_open.h"
 #include "icon_file.h"
 #include "identity.h"
 #include "log.h"
@@ -24,17 +26,6 @@ constexpr guint kStorageCommitWaitMs = 650;
 constexpr guint kFlushDeadlineMs = 3000;
 
 std::filesystem::path userDir(const char* base) { return std::filesystem::path(base) / identity::kIdentifier; }
-
-void openInBrowser(const char* uri) {
-  g_app_info_launch_default_for_uri_async(
-      uri, nullptr, nullptr,
-      [](GObject*, GAsyncResult* result, gpointer) {
-        GErrorPtr error;
-        if (!g_app_info_launch_default_for_uri_finish(result, error.out()))
-          log::warn(kTarget, "Could not open a link in the browser: " + messageOf(error));
-      },
-      nullptr);
-}
 
 // Addresses come from pages: control characters must not forge log records, and a data: address
 // may be megabytes long.
@@ -103,6 +94,8 @@ Window::Window(Passkey, Options options)
 Window::~Window() {
   g_cancellable_cancel(cancellable_.get());
   connections_.clear();
+  linkFailureClosed_.disconnect();
+  if (linkFailure_) gtk_widget_destroy(linkFailure_.get());
   firstPaint_.disconnect();
   if (window_) gtk_widget_destroy(window_);
 }
@@ -157,8 +150,12 @@ void Window::build() {
 
   if (options_.beforeFirstLoad) options_.beforeFirstLoad(*this);
   webkit_web_view_load_uri(view_, config.url.c_str());
-  gtk_widget_show_all(window_);
-  gtk_window_present(window);
+  if (options_.startHidden) {
+    gtk_widget_show(GTK_WIDGET(view_));  // shown with the window once it is
+  } else {
+    gtk_widget_show_all(window_);
+    gtk_window_present(window);
+  }
   log::info(kTarget, "Window \"" + config.label + "\" created");
 }
 
@@ -301,8 +298,7 @@ gboolean Window::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, 
           case navigation::Decision::DecideOnResponse:
             return FALSE;
           case navigation::Decision::OpenInBrowser:
-            log::info(kTarget, "Opening in the browser: " + loggable(address));
-            openInBrowser(address.c_str());
+            window->openInBrowser(address);
             break;
           case navigation::Decision::Refuse:
             log::warn(kTarget, "Refused to open " + loggable(address));
@@ -326,12 +322,68 @@ GtkWidget* Window::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpoi
   request.uri = uri ? uri : "";
   request.newWindow = true;
   if (navigation::decide(request, window->options_.navigation) == navigation::Decision::OpenInBrowser) {
-    log::info(kTarget, "Opening in the browser: " + loggable(request.uri));
-    openInBrowser(std::string(request.uri).c_str());
+    window->openInBrowser(std::string(request.uri));
   } else {
     log::warn(kTarget, "Refused to open " + loggable(request.uri));
   }
   return nullptr;
+}
+
+void Window::goTo(const std::string& clientAddress) {
+  const char* current = webkit_web_view_get_uri(view_);
+  if (!loadedOnce_ || !current || !navigation::isAppAddress(current) || showingCrashPage_) {
+    log::info(kTarget, "Loading the client at " + loggable(clientAddress));
+    webkit_web_view_load_uri(view_, (std::string(kAppOrigin) + clientAddress).c_str());
+    return;
+  }
+  log::info(kTarget, "Showing " + loggable(clientAddress) + " in the client");
+  // The client's router follows the address of a history entry it is told was popped to.
+  const std::string script = "(() => { const to = " + nlohmann::json(clientAddress).dump() +
+                             "; if (location.pathname + location.search === to) return;"
+                             " history.pushState(null, '', to);"
+                             " dispatchEvent(new PopStateEvent('popstate', { state: null })); })();";
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+void Window::openInBrowser(const std::string& uri) {
+  log::info(kTarget, "Opening in the browser: " + loggable(uri));
+  openWithDesktop(uri, [this, alive = std::weak_ptr<int>(lifetime_), uri](Status opened) {
+    if (opened) return;
+    log::warn(kTarget, "Could not open a link in the browser: " + opened.error());
+    if (alive.lock()) showLinkFailure(uri);
+  });
+}
+
+void Window::showLinkFailure(const std::string& uri) {
+  // The user clicked and nothing opened: they are told, and get the address to copy. One message
+  // at a time: a second failure while it is shown replaces its address.
+  if (!linkFailure_) {
+    GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_DESTROY_WITH_PARENT,
+                                               GTK_MESSAGE_WARNING, GTK_BUTTONS_CLOSE, "%s",
+                                               std::string(kLinkFailureText).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), std::string(kLinkFailureTitle).c_str());
+    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    linkFailure_ = GObjectPtr<GtkWidget>::adoptFloating(dialog);
+    // Forgotten once closed, so the next failure makes a new one.
+    linkFailureClosed_ = connectSignal(dialog, "destroy", onLinkFailureClosed, this);
+  }
+  const std::string text = "Нет программы, которая открыла бы этот адрес. Скопируйте его и откройте в браузере:\n" +
+                           loggable(uri);
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(linkFailure_.get()), "%s", text.c_str());
+  GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(linkFailure_.get()));
+  GList* labels = gtk_container_get_children(GTK_CONTAINER(area));
+  for (GList* item = labels; item; item = item->next)
+    if (GTK_IS_LABEL(item->data)) gtk_label_set_selectable(GTK_LABEL(item->data), TRUE);
+  g_list_free(labels);
+  gtk_widget_show_all(linkFailure_.get());
+  gtk_window_present(GTK_WINDOW(linkFailure_.get()));
+}
+
+void Window::onLinkFailureClosed(GtkWidget*, gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  window->linkFailureClosed_.disconnect();
+  window->linkFailure_.reset();
 }
 
 void Window::showCrashPage() {

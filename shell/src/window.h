@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "asset_table.h"
@@ -36,6 +37,10 @@ struct WebStorageDirs {
 };
 WebStorageDirs defaultWebStorageDirs();
 
+// The message shown when the desktop has no program for a link the user clicked.
+inline constexpr std::string_view kLinkFailureTitle = "Ссылка не открылась";
+inline constexpr std::string_view kLinkFailureText = "Не удалось открыть ссылку";
+
 struct WindowEvent {
   enum class Kind { CloseRequested };
   Kind kind = Kind::CloseRequested;
@@ -52,6 +57,7 @@ class Window {
     const IconPixels* icon = nullptr;
     WebStorageDirs storage;
     bool automation = false;  // hand the view to WebKitWebDriver (test program only)
+    bool startHidden = false;  // load the client without showing the window
     navigation::Allowed navigation;  // the web origins besides the app the window may show
     EventHandler onEvent;
     // Runs once, on the first frame drawn after the entry page finished loading.
@@ -61,7 +67,7 @@ class Window {
     std::function<void(Window&)> beforeFirstLoad;
   };
 
-  // Creates, shows and focuses the window and starts loading the entry page.
+  // Creates, shows and focuses the window (unless it starts hidden) and starts loading the entry page.
   static std::unique_ptr<Window> create(Options options);
   struct Passkey {};
   Window(Passkey, Options options);
@@ -83,6 +89,15 @@ class Window {
   // (a session ending, a signal to the whole process group). Exit and restart go through here.
   void flushStorageThen(std::function<void()> done);
 
+  // Shows the client address ("/games/42?x=1") checked by the caller. A client already shown
+  // navigates there itself, as on the browser's back and forward buttons, keeping what it holds in
+  // memory; any other page (the sign-on site, the crash page) gives way to the client loaded there.
+  void goTo(const std::string& clientAddress);
+
+  // Hands a web address to the desktop's browser; when no program takes it, the user is told in a
+  // message beside the window instead of only the log.
+  void openInBrowser(const std::string& uri);
+
   WebKitWebView* webView() const { return view_; }
   GtkWindow* gtkWindow() const { return GTK_WINDOW(window_); }
 
@@ -92,6 +107,8 @@ class Window {
   // Loads an address on the next turn of the loop, outside the policy decision asking for it.
   void loadLater(std::string uri);
   void showCrashPage();
+  void showLinkFailure(const std::string& uri);
+  static void onLinkFailureClosed(GtkWidget*, gpointer self);
 
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
@@ -113,6 +130,11 @@ class Window {
   bool showingCrashPage_ = false;
   std::string appLoad_;
   SourceHandle appLoadSource_;
+
+  GObjectPtr<GtkWidget> linkFailure_;
+  SignalConnection linkFailureClosed_;
+  // Answers that arrive on the loop after the window is gone check this first.
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 
   std::vector<std::function<void()>> flushWaiters_;
   SourceHandle flushDelay_;

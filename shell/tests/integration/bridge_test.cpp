@@ -147,6 +147,28 @@ TEST(Bridge, AnotherSiteInTheWindowIsRefusedEveryCall) {
   EXPECT_TRUE(notifications.received().empty()) << "a call from another site showed a notification";
 }
 
+// Without a tray host the check item cannot be reached: the client offers the setting instead,
+// through these two calls.
+TEST(Bridge, StartingWithTheSessionIsOfferedToTheClientWithoutATray) {
+  TempHome home;
+  const std::string body = R"JS(
+    const answers = { before: await call('autostart.state') };
+    answers.on = await call('autostart.set', { enabled: true });
+    answers.after = await call('autostart.state');
+    answers.mistyped = await call('autostart.set', { enabled: 'yes' });
+    return answers;
+  )JS";
+  Process app(home, {.program = automationProgram(), .env = {{"VANTOR_TEST_PROBE_SCRIPT", probeScript(body)}}});
+  auto answer = waitForProbe(app);
+  ASSERT_TRUE(answer) << app.output() << app.errors();
+  EXPECT_EQ((*answer)["before"], json({"ok", {{"enabled", false}, {"offeredInTray", false}}}));
+  EXPECT_EQ((*answer)["on"], json({"ok", {{"enabled", true}, {"offeredInTray", false}}}));
+  EXPECT_EQ((*answer)["after"], (*answer)["on"]);
+  EXPECT_EQ((*answer)["mistyped"][0], "err");
+  const auto entry = home.root() / "config" / "autostart" / "com.vantor.desktop.desktop";
+  EXPECT_TRUE(std::filesystem::exists(entry));
+}
+
 TEST(Bridge, ExitAppEndsTheProgramWithTheGivenCodeAndReleasesTheSingleInstanceName) {
   TempHome home;
   Process app(

@@ -378,7 +378,12 @@ std::vector<FakeTrayHost::MenuEntry> FakeTrayHost::menu() {
     g_variant_get_child(child, 0, "i", &id);
     properties = g_variant_get_child_value(child, 1);
     const gchar* label = nullptr;
-    if (g_variant_lookup(properties, "label", "&s", &label)) entries.push_back({id, label});
+    const gchar* toggleType = nullptr;
+    gint32 toggleState = -1;
+    g_variant_lookup(properties, "toggle-type", "&s", &toggleType);
+    g_variant_lookup(properties, "toggle-state", "i", &toggleState);
+    if (g_variant_lookup(properties, "label", "&s", &label))
+      entries.push_back({id, label, toggleType ? toggleType : "", toggleState});
     g_variant_unref(properties);
     g_variant_unref(child);
     g_variant_unref(boxed);

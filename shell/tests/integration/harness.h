@@ -118,6 +118,8 @@ class FakeTrayHost {
   struct MenuEntry {
     int id;
     std::string label;
+    std::string toggleType;  // "checkmark" for a check item, else empty
+    int toggleState = -1;    // 1 checked, 0 not, -1 not said
   };
   std::vector<MenuEntry> menu();
   // Sends "clicked" to the menu entry with this label; false when there is none.

@@ -1,6 +1,9 @@
 // The tray as a status-notifier host sees it: the item, its two-entry menu, and what the entries do.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "harness.h"
 
 namespace vantor::test {
@@ -19,11 +22,21 @@ void expectTheItem(FakeTrayHost& host, const Process& app) {
   EXPECT_EQ(host.itemStringProperty("Title"), "Вантор");
   EXPECT_EQ(host.itemStringProperty("Status"), "Active");
   std::vector<std::string> got;
-  waitUntil([&] { return (got = labels(host.menu())).size() == 2; }, 10s);
-  EXPECT_EQ(got, (std::vector<std::string>{"Открыть Вантор", "Выйти"}));
+  waitUntil([&] { return (got = labels(host.menu())).size() == 3; }, 10s);
+  EXPECT_EQ(got, (std::vector<std::string>{"Открыть Вантор", "Запускать при входе", "Выйти"}));
+  const auto menu = host.menu();
+  ASSERT_EQ(menu.size(), 3u);
+  EXPECT_EQ(menu[1].toggleType, "checkmark");
+  EXPECT_EQ(menu[1].toggleState, 0);
 }
 
-TEST(Tray, RegistersItsItemWithTheTwoEntriesInOrder) {
+int autostartMark(FakeTrayHost& host) {
+  for (const auto& entry : host.menu())
+    if (entry.label == "Запускать при входе") return entry.toggleState;
+  return -1;
+}
+
+TEST(Tray, RegistersItsItemWithItsEntriesInOrder) {
   FakeTrayHost host;
   TempHome home;
   Process app(home, {});
@@ -42,6 +55,80 @@ TEST(Tray, AppearsWhenATrayHostStartsAfterTheProgram) {
 
   FakeTrayHost host;
   expectTheItem(host, app);
+}
+
+// With no tray host, a hidden window could never be brought back: closing it ends the program,
+// in order (code 0, the name given back). Once a host appears, closing hides again.
+TEST(Tray, WithoutATrayHostClosingEndsTheProgramAndWithOneLaterItHides) {
+  TempHome home;
+  XDisplay x;
+  {
+    Process app(home, {});
+    auto window = x.waitForWindow(kTitle);
+    ASSERT_TRUE(window) << app.errors();
+    ASSERT_TRUE(waitUntil([] { return nameHasOwner(kBusName); }, 10s));
+    x.requestClose(*window);
+    EXPECT_EQ(app.waitExit(20s), std::make_optional(0)) << app.output() << app.errors();
+    EXPECT_FALSE(nameHasOwner(kBusName));
+    EXPECT_NE(app.output().find("Exiting with code 0"), std::string::npos) << app.output();
+  }
+
+  Process app(home, {});
+  auto window = x.waitForWindow(kTitle);
+  ASSERT_TRUE(window) << app.errors();
+  ASSERT_TRUE(app.waitForOutput("No tray host yet")) << app.output();
+  FakeTrayHost host;
+  ASSERT_TRUE(host.waitForItem()) << app.output();
+  x.requestClose(*window);
+  ASSERT_TRUE(waitUntil([&] { return !x.isViewable(*window); }, 10s));
+  pump(1s);
+  EXPECT_TRUE(app.running()) << "closing the window ended the program although the tray can bring it back";
+  ASSERT_TRUE(host.click("Открыть Вантор"));
+  EXPECT_TRUE(waitUntil([&] { return x.isViewable(*window); }, 10s));
+}
+
+// "Запускать при входе" writes the session's autostart entry, which starts this program hidden,
+// and takes it away again; the mark shows the setting.
+TEST(Tray, TheStartWithTheSessionItemWritesAndRemovesTheAutostartEntry) {
+  FakeTrayHost host;
+  TempHome home;
+  Process app(home, {});
+  ASSERT_TRUE(host.waitForItem()) << app.errors();
+  const auto entry = home.root() / "config" / "autostart" / "com.vantor.desktop.desktop";
+
+  ASSERT_TRUE(host.click("Запускать при входе"));
+  ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(entry); }, 10s)) << app.output();
+  std::ifstream in(entry);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\nExec=" + releaseProgram() + " --hidden\n"), std::string::npos) << text.str();
+  EXPECT_TRUE(waitUntil([&] { return autostartMark(host) == 1; }, 5s));
+
+  ASSERT_TRUE(host.click("Запускать при входе"));
+  EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists(entry); }, 10s)) << app.output();
+  EXPECT_TRUE(waitUntil([&] { return autostartMark(host) == 0; }, 5s));
+  EXPECT_TRUE(app.running());
+}
+
+// Started by the session (--hidden) the program waits in the tray; with no tray to wait in, it
+// shows its window.
+TEST(Tray, StartedHiddenItWaitsInTheTrayOrShowsItsWindowWithoutOne) {
+  XDisplay x;
+  {
+    FakeTrayHost host;
+    TempHome home;
+    Process app(home, {.args = {"--hidden"}});
+    ASSERT_TRUE(host.waitForItem()) << app.output() << app.errors();
+    pump(1500ms);
+    EXPECT_TRUE(x.windowsTitled(kTitle).empty() || !x.isViewable(x.windowsTitled(kTitle).front()))
+        << "the window showed although the program started hidden";
+    ASSERT_TRUE(host.click("Открыть Вантор"));
+    EXPECT_TRUE(x.waitForWindow(kTitle, 10s)) << app.output();
+  }
+  TempHome home;
+  Process app(home, {.args = {"--hidden"}});
+  EXPECT_TRUE(x.waitForWindow(kTitle)) << app.output() << app.errors();
+  EXPECT_TRUE(app.waitForOutput("Started hidden, but there is no tray host")) << app.output();
 }
 
 TEST(Tray, AnXEmbedTrayGetsTheIconAtOnce) {

@@ -38,12 +38,14 @@ TEST(MainWindow, OpensTitledAt1280x800AndWillNotShrinkBelow960x600) {
 }
 
 TEST(MainWindow, CloseHidesItAndASecondLaunchBringsItBackWithoutAWindowOfItsOwn) {
+  FakeTrayHost host;
   TempHome home;
   Process first(home, {});
   XDisplay x;
   auto window = x.waitForWindow(kTitle);
   ASSERT_TRUE(window) << first.errors();
   ASSERT_TRUE(waitUntil([] { return nameHasOwner(kBusName); }, 10s));
+  ASSERT_TRUE(host.waitForItem()) << first.errors();
 
   x.requestClose(*window);
   ASSERT_TRUE(waitUntil([&] { return !x.isViewable(*window); }, 10s)) << "close request did not hide the window";
@@ -170,6 +172,32 @@ TEST(MainWindow, OnlyTheAppAndTheSignOnSiteMayHoldTheWindow) {
       << "a foreign page replaced the client\n" << app.output();
   EXPECT_NE(app.output().find("[WARN] Refused to open data:text/html,"), std::string::npos) << app.output();
   EXPECT_EQ(x.windowsTitled(kTitle).size(), 1u);
+}
+
+// A link the desktop has no program for: the user is told beside the window, the program goes on.
+TEST(MainWindow, ALinkNoProgramOpensGetsAMessage) {
+  TempHome home;
+  // No desktop entries at all: neither the system's browsers nor a test's.
+  const auto noApplications = home.root() / "no-applications";
+  std::filesystem::create_directories(noApplications);
+  const std::string probe = R"JS(
+    if (!window.__clicked) {
+      window.__clicked = true;
+      const a = document.createElement('a');
+      a.href = 'https://example.org/nowhere'; a.target = '_blank'; a.rel = 'noopener noreferrer';
+      document.body.appendChild(a); a.click(); a.remove();
+    }
+    return 'clicked';
+  )JS";
+  Process app(home, {.program = automationProgram(),
+                     .env = {{"VANTOR_TEST_PROBE_SCRIPT", probe}, {"XDG_DATA_DIRS", noApplications.string()}}});
+  XDisplay x;
+  ASSERT_TRUE(x.waitForWindow(kTitle)) << app.errors();
+  ASSERT_TRUE(app.waitForOutput("vantor-probe: \"clicked\"")) << app.output() << app.errors();
+  EXPECT_TRUE(x.waitForWindow("Ссылка не открылась", 10s)) << "no message about the link\n" << app.output();
+  EXPECT_TRUE(app.waitForOutput("[WARN] Could not open a link in the browser")) << app.output();
+  EXPECT_EQ(x.windowsTitled(kTitle).size(), 1u);
+  EXPECT_TRUE(app.running());
 }
 
 // The web processes below `root`: the window's page runs in one of them.

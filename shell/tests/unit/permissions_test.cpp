@@ -29,6 +29,10 @@ TEST(PermissionsTest, DecidesByOriginWindowAndPermissionList) {
       {kOwn, "main", "window.internalToggleMaximize", Verdict::Allowed},
       {kOwn, "main", "app.version", Verdict::Allowed},
       {kOwn, "main", "tray.setTooltip", Verdict::Allowed},
+      {kOwn, "main", "steam.installedApps", Verdict::Allowed},
+      {kOwn, "main", "steam.launchApp", Verdict::Allowed},
+      {kOwn, "main", "autostart.state", Verdict::Allowed},
+      {kOwn, "main", "autostart.set", Verdict::Allowed},
       // Known, but the window may not change itself, log, or create tray icons.
       {kOwn, "main", "window.show", Verdict::NotAllowed},
       {kOwn, "main", "window.hide", Verdict::NotAllowed},
@@ -53,6 +57,9 @@ TEST(PermissionsTest, DecidesByOriginWindowAndPermissionList) {
       {"https://sso.vantor.example", "main", "updater.checkUpdate", Verdict::NotAllowed},
       {"https://sso.vantor.example", "main", "window.isVisible", Verdict::NotAllowed},
       {"https://sso.vantor.example", "main", "fs.readFile", Verdict::NotAllowed},
+      {"https://sso.vantor.example", "main", "steam.launchApp", Verdict::NotAllowed},
+      {"https://sso.vantor.example", "main", "steam.installedApps", Verdict::NotAllowed},
+      {"https://sso.vantor.example", "main", "autostart.set", Verdict::NotAllowed},
       {"vantor://localhost.evil.example", "main", "process.exitApp", Verdict::NotAllowed},
       {"", "main", "process.exitApp", Verdict::NotAllowed},
   };

@@ -17,12 +17,17 @@
 namespace vantor {
 namespace {
 
-TEST(TrayRules, MenuHasShowThenQuitWithTheirTexts) {
-  ASSERT_EQ(tray::kMenu.size(), 2u);
+TEST(TrayRules, MenuHasShowTheStartWithTheSessionCheckThenQuit) {
+  ASSERT_EQ(tray::kMenu.size(), 3u);
   EXPECT_EQ(tray::kMenu[0].id, "show");
   EXPECT_EQ(tray::kMenu[0].text, "Открыть Вантор");
-  EXPECT_EQ(tray::kMenu[1].id, "quit");
-  EXPECT_EQ(tray::kMenu[1].text, "Выйти");
+  EXPECT_FALSE(tray::kMenu[0].check);
+  EXPECT_EQ(tray::kMenu[1].id, "autostart");
+  EXPECT_EQ(tray::kMenu[1].text, "Запускать при входе");
+  EXPECT_TRUE(tray::kMenu[1].check);
+  EXPECT_EQ(tray::kMenu[2].id, "quit");
+  EXPECT_EQ(tray::kMenu[2].text, "Выйти");
+  EXPECT_FALSE(tray::kMenu[2].check);
 }
 
 TEST(TrayRules, MenuIdsAreComparedAsWholeTexts) {
@@ -32,7 +37,8 @@ TEST(TrayRules, MenuIdsAreComparedAsWholeTexts) {
   } cases[] = {
       {"show", tray::MenuAction::RevealMain}, {"quit", tray::MenuAction::Quit},  {"Show", tray::MenuAction::Ignore},
       {"show ", tray::MenuAction::Ignore},    {"quitting", tray::MenuAction::Ignore}, {"", tray::MenuAction::Ignore},
-      {"main-tray", tray::MenuAction::Ignore},
+      {"main-tray", tray::MenuAction::Ignore}, {"autostart", tray::MenuAction::ToggleAutostart},
+      {"Autostart", tray::MenuAction::Ignore},
   };
   for (const auto& c : cases) EXPECT_EQ(tray::menuAction(c.id), c.action) << '"' << c.id << '"';
 }
