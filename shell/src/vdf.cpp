@@ -114,7 +114,7 @@ class Reader {
       } else {
         return fail("the key \"" + key->text.substr(0, 40) + "\" has no value");
       }
-      block.items.emplace_back(std::move(key->text), std::move(node));
+      block.items.push_back(Entry{std::move(key->text), std::move(node)});
     }
   }
 

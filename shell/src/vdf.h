@@ -13,9 +13,11 @@
 
 namespace vantor::vdf {
 
+struct Entry;
+
 struct Node {
-  std::string text;                                 // a value's text; empty for a block
-  std::vector<std::pair<std::string, Node>> items;  // a block's entries, in file order
+  std::string text;           // a value's text; empty for a block
+  std::vector<Entry> items;   // a block's entries, in file order
   bool block = false;
 
   // The first entry with this key, compared without regard to ASCII case as Steam does; nullptr
@@ -23,6 +25,12 @@ struct Node {
   const Node* find(std::string_view key) const;
   // The text of the entry `key` when it is a value; empty otherwise.
   std::string_view value(std::string_view key) const;
+};
+
+// A key and what it names. Not a std::pair: a pair may not hold the Node it is declared in.
+struct Entry {
+  std::string key;
+  Node node;
 };
 
 // The whole text as one block of its top-level entries. Fails on an unclosed quote or block, a
