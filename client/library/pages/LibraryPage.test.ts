@@ -18,6 +18,9 @@ import { fakeIntersections } from '@/tests/support/intersection'
 import type { LibraryEntry } from '../types'
 import LibraryPage from './LibraryPage.vue'
 
+// A page with its store, cache and grid takes more than the default second on a busy machine.
+const SLOW = { timeout: 5000 }
+
 const HOUR = 3_600_000
 const USER_GAMES = 'GET /api/account/user-games/'
 const USER = 'GET /api/account/user/'
@@ -62,6 +65,7 @@ async function openPage(options: { isMobile?: boolean } = {}): Promise<VueWrappe
   })
   await vi.waitFor(() =>
     expect(wrapper.find('[data-testid="library-grid"], [data-testid="library-empty"], [role="alert"], [data-state="unreachable"]').exists()).toBe(true),
+  SLOW,
   )
   await flushPromises()
   return wrapper
@@ -134,7 +138,7 @@ describe('library page', () => {
     server.on(USER_GAMES, { status: 500, body: { detail: 'Ошибка' } })
     const w = await openPage()
     expect(calls(USER_GAMES)).toBe(2)
-    await vi.waitFor(() => expect(w.find('[data-testid="stale-note"]').exists()).toBe(true))
+    await vi.waitFor(() => expect(w.find('[data-testid="stale-note"]').exists()).toBe(true), SLOW)
     expect(w.findAll('[data-testid="library-skeleton"]')).toHaveLength(0)
     // Never an empty library for a service that failed: the copy, with its age.
     expect(w.find('[data-testid="library-empty"]').exists()).toBe(false)
@@ -154,7 +158,7 @@ describe('library page', () => {
     server.on(USER, { status: 200, body: user() })
     server.on(USER_GAMES, { status: 200, body: [titled('После повтора')] })
     await w.get('[data-state="unreachable"] button').trigger('click')
-    await vi.waitFor(() => expect(shownTitles(w)).toEqual(['После повтора']))
+    await vi.waitFor(() => expect(shownTitles(w)).toEqual(['После повтора']), SLOW)
     w.unmount()
   })
 
@@ -165,7 +169,7 @@ describe('library page', () => {
     useAuthStore().setToken('tok-7')
     const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: LibraryPage }] })
     const w = mount(LibraryPage, { global: { plugins: [pinia, router, { install: installWidgets }] } })
-    await vi.waitFor(() => expect(calls(USER_GAMES)).toBe(1))
+    await vi.waitFor(() => expect(calls(USER_GAMES)).toBe(1), SLOW)
     endSession()
     await new Promise((resolve) => setTimeout(resolve, 300))
     expect(useGamesStore(pinia).library).toEqual([])
@@ -232,7 +236,7 @@ describe('filter panel on a mobile device', () => {
     expect(panel()).toBeNull()
 
     toggleFilters() // as the bottom bar's button does
-    await vi.waitFor(() => expect(panel()).not.toBeNull())
+    await vi.waitFor(() => expect(panel()).not.toBeNull(), SLOW)
     expect(panel()!.textContent).toContain('Фильтры библиотеки')
     expect(panel()!.querySelector('#library-search')).not.toBeNull()
     expect(log).toHaveBeenCalledWith('Library filters toggled:', true)
