@@ -100,8 +100,9 @@ Result<std::string> clientAddress(std::string_view link) {
   }
   if (auto decoded = decodePart(query, "/?"); !decoded) return decoded.failure();
 
-  std::string address = "/" + std::string(path);
-  if (question != std::string_view::npos && !query.empty()) address += "?" + std::string(query);
+  std::string address(1, '/');
+  address.append(path);
+  if (question != std::string_view::npos && !query.empty()) address.append(1, '?').append(query);
   return address;
 }
 

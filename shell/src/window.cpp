@@ -360,8 +360,10 @@ void Window::showLinkFailure(const std::string& uri) {
   // at a time: a second failure while it is shown replaces its address.
   if (!linkFailure_) {
     GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_DESTROY_WITH_PARENT,
-                                               GTK_MESSAGE_WARNING, GTK_BUTTONS_CLOSE, "%s",
+                                               GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
                                                std::string(kLinkFailureText).c_str());
+    // The toolkit's own button text follows the system's language; the program speaks Russian.
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "Закрыть", GTK_RESPONSE_CLOSE);
     gtk_window_set_title(GTK_WINDOW(dialog), std::string(kLinkFailureTitle).c_str());
     g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
     linkFailure_ = GObjectPtr<GtkWidget>::adoptFloating(dialog);

@@ -52,7 +52,7 @@ describe('areas plug into the core', () => {
   })
 
   it('collect start-up hooks, badges, menu entries and signed-in work from every area', () => {
-    expect(areaStartups(list).map((t) => t.name)).toEqual(['notifications', 'quests'])
+    expect(areaStartups(list).map((t) => t.name)).toEqual(['games', 'notifications', 'quests'])
     expect(Object.keys(badgeCounters(list)).sort()).toEqual(['friendRequests', 'messages', 'notifications', 'quests'])
     expect(badgeCounters(list).quests()).toBe(4)
     expect(menuEntriesOf('corner', list).map((e) => e.title)).toContain('Квесты')

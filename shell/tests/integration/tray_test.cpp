@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "probe.h"
 
 namespace vantor::test {
 namespace {
@@ -129,6 +130,35 @@ TEST(Tray, StartedHiddenItWaitsInTheTrayOrShowsItsWindowWithoutOne) {
   Process app(home, {.args = {"--hidden"}});
   EXPECT_TRUE(x.waitForWindow(kTitle)) << app.output() << app.errors();
   EXPECT_TRUE(app.waitForOutput("Started hidden, but there is no tray host")) << app.output();
+}
+
+// The client reads what may have changed meanwhile (the installed Steam games) when its window is
+// shown again: the page hears the window being hidden and shown as visibility changes.
+TEST(Tray, ThePageHearsItsWindowHiddenAndShownAgain) {
+  FakeTrayHost host;
+  TempHome home;
+  const std::string body = R"JS(
+    const states = [];
+    document.addEventListener('visibilitychange', () => states.push(document.visibilityState));
+    await new Promise((resolve) => {
+      const look = setInterval(() => { if (states.length >= 2) { clearInterval(look); resolve(); } }, 50);
+    });
+    return states;
+  )JS";
+  Process app(home, {.program = automationProgram(), .env = {{"VANTOR_TEST_PROBE_SCRIPT", probeScript(body)}}});
+  XDisplay x;
+  auto window = x.waitForWindow(kTitle);
+  ASSERT_TRUE(window) << app.errors();
+  ASSERT_TRUE(host.waitForItem()) << app.errors();
+  ASSERT_TRUE(app.waitForOutput("Entry page painted")) << app.output();
+  pump(500ms);
+  x.requestClose(*window);
+  ASSERT_TRUE(waitUntil([&] { return !x.isViewable(*window); }, 10s));
+  pump(500ms);
+  ASSERT_TRUE(host.click("Открыть Вантор"));
+  auto states = waitForProbe(app);
+  ASSERT_TRUE(states) << app.output();
+  EXPECT_EQ(*states, nlohmann::json({"hidden", "visible"}));
 }
 
 TEST(Tray, AnXEmbedTrayGetsTheIconAtOnce) {
