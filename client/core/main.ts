@@ -6,6 +6,7 @@ import { DEVICE_KEY, detectDevice } from './device'
 import { isFatal, showPageError } from './errors/pageError'
 import { installCanonicalLink } from './head/canonical'
 import { createAppRouter } from './router'
+import { keepAddressPoppedDuringStart } from './router/firstNavigation'
 import { areaStartups } from './areas/registry'
 import { warmPagesWhenSignedIn } from './areas/warmup'
 import { runStartupTasks, registerStartupTask } from './startup'
@@ -47,9 +48,10 @@ async function start() {
     console.error(`Unhandled error (${info})`, error)
   }
 
+  const followPoppedAddress = keepAddressPoppedDuringStart(router)
   app.use(router)
   app.mount('#app')
-  await router.isReady()
+  await followPoppedAddress()
 
   const auth = useAuthStore()
   void warmPagesWhenSignedIn(() => auth.isAuthenticated)

@@ -22,3 +22,20 @@ export function shownRoute(router: Router, route: RouteLocationNormalizedLoaded)
 export function shownPath(router: Router, route: RouteLocationNormalizedLoaded): string {
   return shownRoute(router, route).path
 }
+
+/**
+ * The router listens to the history only once its first navigation is done, which may wait for the
+ * start-up: an address popped to meanwhile (a link the desktop shell hands the running window) is
+ * remembered here and followed once the router is ready, instead of being replaced by the first
+ * navigation's own address. Call before the router is installed; the answer follows it.
+ */
+export function keepAddressPoppedDuringStart(router: Router, win: Window = window): () => Promise<void> {
+  let popped: string | null = null
+  const remember = () => (popped = win.location.pathname + win.location.search + win.location.hash)
+  win.addEventListener('popstate', remember)
+  return async () => {
+    await router.isReady()
+    win.removeEventListener('popstate', remember)
+    if (popped !== null && popped !== router.currentRoute.value.fullPath) await router.push(popped)
+  }
+}
